@@ -1,0 +1,142 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace tw {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(config), scene_(std::make_unique<Scene>()), previous_(g_current) {
+  g_current = this;
+}
+
+Engine::~Engine() {
+  shutdown();
+  scene_->clear();
+  scheduler_.clear();
+  otherServices_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  g_current = previous_;
+}
+
+Engine& Engine::current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+void Engine::registerScene(int index, std::string name, std::function<void(Scene&)> build) {
+  scenes_[index] = SceneEntry{std::move(name), std::move(build)};
+}
+
+void Engine::loadScene(int index) {
+  if (!scenes_.count(index)) {
+    Log::error("cannot load scene " + std::to_string(index) + ": no scene has that index");
+    return;
+  }
+  pendingScene_ = index;
+}
+
+void Engine::loadScene(std::string_view name) {
+  for (auto& [index, entry] : scenes_)
+    if (entry.name == name) {
+      pendingScene_ = index;
+      return;
+    }
+  Log::error("cannot load scene \"" + std::string(name) + "\": no scene has that name");
+}
+
+void Engine::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+
+// One frame, in this order:
+//   1. carry SDK events over to the main thread and run their handlers
+//   2. input: keys down this frame, pointer, UI presses, releases and clicks
+//   3. fixed steps of 0.02 s of game time: physics ticks, physics step, contact and trigger callbacks
+//   4. creation steps not yet run, then the frame tick of every enabled component on an active object
+//   5. delayed and repeating calls that are due, then timed tasks that are due
+//   6. end of frame: deferred destructions, scene load, store flush
+//   7. draw (window mode only)
+// The time scale is applied here and only here.
+void Engine::frame(double realSeconds) {
+  ++frame_;
+  unscaledDelta_ = static_cast<float>(realSeconds);
+  unscaledTime_ += realSeconds;
+  const double scaled = realSeconds * timeScale_;
+  deltaTime_ = static_cast<float>(scaled);
+  time_ += scaled;
+
+  // 1.
+  for (auto& s : systems_) s->carryEvents();
+
+  // 2.
+  input_.beginFrame();
+  for (auto& s : systems_) s->readInput(input_);
+
+  // 3. A small tolerance keeps 0.02 s frames from losing a step to rounding.
+  fixedAccumulator_ += scaled;
+  int steps = 0;
+  while (fixedAccumulator_ >= fixedDeltaTime_ - 1e-9 && steps < config_.maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= fixedDeltaTime_;
+    ++steps;
+    inFixedStep_ = true;
+    scene_->runFixedUpdates();
+    for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
+    inFixedStep_ = false;
+    for (auto& s : systems_) s->afterFixedStep();
+  }
+  // Time the cap could not catch up on is dropped rather than piling up.
+  if (steps == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(fixedDeltaTime_));
+
+  // 4.
+  scene_->runStarts();
+  scene_->runUpdates();
+
+  // 5.
+  scheduler_.runDue(time_, frame_);
+
+  // 6. Destruction comes before the load so that onDestroy sees the old scene whole.
+  scene_->flushDestroyed(time_);
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    activeScene_ = index;
+    scene_->replaceContent(scenes_[index].build);
+  }
+  for (auto& s : systems_) s->endOfFrame();
+
+  // 7.
+  for (auto& s : systems_) s->draw();
+}
+
+void Engine::runFrames(int count) {
+  for (int i = 0; i < count; ++i) frame(config_.frameTime);
+}
+
+void Engine::runSeconds(double seconds) {
+  const double end = unscaledTime_ + seconds - 1e-9;
+  while (unscaledTime_ < end) frame(config_.frameTime);
+}
+
+void Engine::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (auto& s : systems_) s->shutdown();
+}
+
+// ---- Time facade ----
+float Time::deltaTime() { return Engine::current().deltaTime(); }
+float Time::unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+double Time::time() { return Engine::current().time(); }
+double Time::unscaledTime() { return Engine::current().unscaledTime(); }
+float Time::timeScale() { return Engine::current().timeScale(); }
+void Time::setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+float Time::fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
+long Time::frameCount() { return Engine::current().frameCount(); }
+
+}  // namespace tw

@@ -1,0 +1,373 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace tw {
+namespace {
+// Process-wide so that a handle never resolves in a later engine's scene either.
+unsigned long g_serial = 0;
+
+std::map<std::string, const Template*, std::less<>>& templateRegistry() {
+  static std::map<std::string, const Template*, std::less<>> r;
+  return r;
+}
+
+// The subtree of root, children before their parents.
+void collectPostOrder(GameObject& root, std::vector<GameObject*>& out) {
+  for (GameObject* child : root.children()) collectPostOrder(*child, out);
+  out.push_back(&root);
+}
+}  // namespace
+
+// ---- templates ----
+
+void Templates::add(const Template* t) { templateRegistry()[t->name] = t; }
+
+const Template* Templates::find(std::string_view name) {
+  auto it = templateRegistry().find(name);
+  return it == templateRegistry().end() ? nullptr : it->second;
+}
+
+// ---- handles ----
+
+ObjectRef::ObjectRef(const GameObject* object) {
+  if (object) *this = object->self_;
+}
+
+GameObject* ObjectRef::get() const {
+  if (generation_ == 0 || !Engine::hasCurrent()) return nullptr;
+  return Engine::current().scene().resolve(*this);
+}
+
+FieldValue FieldTraits<ObjectRef>::read(const ObjectRef& r) {
+  GameObject* o = r.get();
+  if (!o) return FieldValue::ofText("none");
+  return FieldValue::ofText(o->activeInHierarchy() ? "active" : "inactive");
+}
+
+bool FieldTraits<ObjectRef>::write(ObjectRef& r, std::string_view text) {
+  GameObject* o = r.get();
+  if (!o || (text != "active" && text != "inactive")) return false;
+  o->setActive(text == "active");
+  return true;
+}
+
+FieldValue FieldTraits<Vec3>::read(const Vec3& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%g %g %g", v.x, v.y, v.z);
+  return FieldValue::ofText(buf);
+}
+
+bool FieldTraits<Vec3>::write(Vec3& v, std::string_view text) {
+  std::string s(text);
+  std::replace(s.begin(), s.end(), ',', ' ');
+  float x, y, z;
+  char extra;
+  if (std::sscanf(s.c_str(), "%f %f %f %c", &x, &y, &z, &extra) != 3) return false;
+  v = Vec3(x, y, z);
+  return true;
+}
+
+FieldValue FieldTraits<Quat>::read(const Quat& q) { return FieldTraits<Vec3>::read(toEuler(q)); }
+
+bool FieldTraits<Quat>::write(Quat& q, std::string_view text) {
+  Vec3 e;
+  if (!FieldTraits<Vec3>::write(e, text)) return false;
+  q = fromEuler(e);
+  return true;
+}
+
+// ---- scene ----
+
+Scene::Scene() = default;
+Scene::~Scene() { clear(); }
+
+GameObject& Scene::create(std::string name, std::string tag) {
+  return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), std::move(tag))));
+}
+
+GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  GameObject& o = *object;
+  o.serial_ = ++g_serial;
+  o.self_ = ObjectRef(index, static_cast<std::uint32_t>(o.serial_));
+  o.activeInHierarchy_ = o.activeSelf_;
+  slots_[index].object = std::move(object);
+  ++liveObjects_;
+  if (batchDepth_ > 0) {
+    batchPending_.push_back(&o);
+  } else {
+    goLive(o);
+  }
+  return o;
+}
+
+GameObject* Scene::resolve(ObjectRef ref) const {
+  if (ref.generation_ == 0 || ref.index_ >= slots_.size()) return nullptr;
+  GameObject* o = slots_[ref.index_].object.get();
+  return o && static_cast<std::uint32_t>(o->serial_) == ref.generation_ ? o : nullptr;
+}
+
+void Scene::buildBatch(const std::function<void()>& build) {
+  ++batchDepth_;
+  build();
+  if (--batchDepth_ > 0) return;
+  std::vector<GameObject*> pending;
+  pending.swap(batchPending_);
+  // Parents were set while building: settle every active flag before anything wakes.
+  for (GameObject* o : pending) {
+    const GameObject* p = o->parent_;
+    o->activeInHierarchy_ = o->activeSelf_ && (!p || p->activeInHierarchy_);
+  }
+  for (GameObject* o : pending) {
+    if (!o->destroying_) goLive(*o);
+  }
+}
+
+GameObject& Scene::instantiate(const Template& t, const Vec3& position, const Quat& rotation) {
+  GameObject* root = nullptr;
+  buildBatch([&] {
+    root = &create(t.name);
+    if (t.build) t.build(*root);
+    root->setPose(position, rotation);
+  });
+  return *root;
+}
+
+void Scene::goLive(GameObject& o) {
+  o.awoken_ = true;
+  if (!o.activeInHierarchy_) return;
+  indexTag(o, true);
+  // By index: a waking component may add others to the same object.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) wakeComponent(*o.components_[i]);
+}
+
+void Scene::wakeComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && !c.enabledCallbackDone_ && c.object_->activeInHierarchy_) {
+    c.enabledCallbackDone_ = true;
+    c.onEnable();
+  }
+}
+
+void Scene::onComponentAttached(GameObject& o, Component& c) {
+  c.serial_ = ++g_serial;
+  components_.push_back(&c);
+  unstarted_.push_back(&c);
+  classIndex_[&c.info()][c.serial_] = &c;
+  if (o.awoken_ && o.activeInHierarchy_) wakeComponent(c);
+}
+
+void Scene::indexTag(GameObject& o, bool add) {
+  if (add) {
+    tagIndex_[o.tag_][o.serial_] = &o;
+  } else if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end()) {
+    it->second.erase(o.serial_);
+  }
+}
+
+void Scene::refreshActive(GameObject& o) {
+  const GameObject* p = o.parent_;
+  const bool active = o.activeSelf_ && (!p || p->activeInHierarchy_);
+  const bool changed = active != o.activeInHierarchy_;
+  o.activeInHierarchy_ = active;
+  if (o.awoken_ && !o.destroying_) {
+    if (changed) indexTag(o, active);
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      const bool shouldRun = active && c.enabled_;
+      if (shouldRun && !c.enabledCallbackDone_) {
+        wakeComponent(c);
+      } else if (!shouldRun && c.enabledCallbackDone_) {
+        c.enabledCallbackDone_ = false;
+        c.onDisable();
+      }
+    }
+  }
+  // A snapshot: callbacks above may re-parent.
+  std::vector<GameObject*> children = o.children_;
+  for (GameObject* child : children) refreshActive(*child);
+}
+
+void Scene::destroy(GameObject& object, float delay) {
+  if (object.destroying_) return;
+  if (delay > 0.0f) {
+    delayedDestroys_.emplace_back(object.ref(), Engine::current().time() + delay);
+    return;
+  }
+  std::vector<GameObject*> subtree;
+  collectPostOrder(object, subtree);
+  for (GameObject* o : subtree) o->destroying_ = true;
+  destroyQueue_.push_back(object.ref());
+}
+
+void Scene::flushDestroyed(double now) {
+  for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+    GameObject* o = it->first.get();
+    if (!o) {
+      it = delayedDestroys_.erase(it);
+    } else if (it->second <= now + 1e-6) {
+      it = delayedDestroys_.erase(it);
+      destroy(*o);
+    } else {
+      ++it;
+    }
+  }
+  // onDestroy handlers may queue more; the loop takes them too.
+  while (!destroyQueue_.empty()) {
+    ObjectRef ref = destroyQueue_.front();
+    destroyQueue_.erase(destroyQueue_.begin());
+    if (GameObject* o = ref.get()) destroyNow(*o);
+  }
+}
+
+void Scene::destroyNow(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  collectPostOrder(root, subtree);
+  for (GameObject* o : subtree) {
+    o->destroying_ = true;
+    if (!o->awoken_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.enabledCallbackDone_) {
+        c.enabledCallbackDone_ = false;
+        c.onDisable();
+      }
+      if (c.awoken_) c.onDestroy();
+    }
+  }
+  // Handlers may have re-parented; take the subtree as it is now.
+  subtree.clear();
+  collectPostOrder(root, subtree);
+  if (root.parent_) std::erase(root.parent_->children_, &root);
+  std::unordered_set<const Component*> dead;
+  for (GameObject* o : subtree) {
+    if (o->awoken_ && o->activeInHierarchy_) indexTag(*o, false);
+    for (auto& c : o->components_) {
+      dead.insert(c.get());
+      if (auto it = classIndex_.find(&c->info()); it != classIndex_.end()) it->second.erase(c->serial_);
+    }
+  }
+  std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
+  std::erase_if(unstarted_, [&](Component* c) { return dead.count(c) > 0; });
+  for (GameObject* o : subtree) {
+    const std::uint32_t index = o->self_.index_;
+    o->children_.clear();
+    slots_[index].object.reset();
+    freeSlots_.push_back(index);
+    --liveObjects_;
+  }
+}
+
+void Scene::replaceContent(const std::function<void(Scene&)>& build) {
+  std::vector<ObjectRef> roots;
+  for (const Slot& s : slots_)
+    if (s.object && !s.object->parent_ && !s.object->survivesLoads_) roots.push_back(s.object->ref());
+  for (ObjectRef r : roots)
+    if (GameObject* o = r.get()) destroyNow(*o);
+  flushDestroyed(Engine::hasCurrent() ? Engine::current().time() : 0.0);
+  if (build) buildBatch([&] { build(*this); });
+}
+
+void Scene::clear() {
+  std::vector<ObjectRef> roots;
+  for (const Slot& s : slots_)
+    if (s.object && !s.object->parent_) roots.push_back(s.object->ref());
+  for (ObjectRef r : roots)
+    if (GameObject* o = resolve(r)) destroyNow(*o);
+  destroyQueue_.clear();
+  delayedDestroys_.clear();
+}
+
+// ---- finding ----
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end() || it->second.empty()) return nullptr;
+  return it->second.begin()->second;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) return out;
+  out.reserve(it->second.size());
+  for (auto& [serial, o] : it->second) out.push_back(o);
+  return out;
+}
+
+std::size_t Scene::countWithTag(std::string_view tag) const {
+  auto it = tagIndex_.find(tag);
+  return it == tagIndex_.end() ? 0 : it->second.size();
+}
+
+Component* Scene::findComponent(const ClassInfo& cls, bool includeInactive) const {
+  auto it = classIndex_.find(&cls);
+  if (it == classIndex_.end()) return nullptr;
+  for (auto& [serial, c] : it->second)
+    if (includeInactive || c->gameObject().activeInHierarchy()) return c;
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::allObjects() const {
+  std::vector<GameObject*> out;
+  for (const Slot& s : slots_)
+    if (s.object) out.push_back(s.object.get());
+  std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->serial_ < b->serial_; });
+  return out;
+}
+
+// ---- ticks ----
+
+void Scene::runStarts() {
+  // Components created by a creation step get theirs in the same pass, a few levels deep.
+  for (int pass = 0; pass < 4 && !unstarted_.empty(); ++pass) {
+    std::vector<Component*> pending;
+    pending.swap(unstarted_);
+    std::vector<Component*> waiting;
+    bool ran = false;
+    for (Component* c : pending) {
+      if (c->started_) continue;
+      if (c->awoken_ && !c->object_->destroying_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        ran = true;
+        c->start();
+      } else {
+        waiting.push_back(c);
+      }
+    }
+    // Those added during the pass are in unstarted_ now; put the waiting ones back in front.
+    waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
+    unstarted_.swap(waiting);
+    if (!ran) break;
+  }
+}
+
+void Scene::runUpdates() {
+  const std::vector<Component*> snapshot = components_;
+  for (Component* c : snapshot)
+    if (c->started_ && c->isActiveAndEnabled()) c->update();
+}
+
+void Scene::runFixedUpdates() {
+  const std::vector<Component*> snapshot = components_;
+  for (Component* c : snapshot)
+    if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+}
+
+}  // namespace tw

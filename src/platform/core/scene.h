@@ -1,0 +1,164 @@
+#pragma once
+// The scene: owns every object, indexes active objects by tag and components
+// by class, creates copies of templates and destroys objects at the end of the
+// frame. A scene load replaces its content, keeping objects marked to survive.
+//
+// Objects live in slots; an ObjectRef is a slot index plus the object's
+// serial, so a handle to a destroyed object never resolves again, even after
+// its slot is reused. Destruction is deferred to one flush at the end of the
+// frame, so pointers taken during a frame stay valid until that flush.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace tw {
+
+// A recipe for an object tree: `build` fills the root (components, children);
+// `rotation` is the template's own rotation.
+struct Template {
+  std::string name;
+  Quat rotation = identityRotation();
+  std::function<void(GameObject& root)> build;
+};
+
+// Registry of named templates (for tools such as the scenario runner's spawn).
+namespace Templates {
+void add(const Template* t);
+const Template* find(std::string_view name);
+}  // namespace Templates
+
+template <>
+struct FieldTraits<const Template*> {
+  static FieldValue read(const Template* const& t) { return FieldValue::ofText(t ? t->name : "none"); }
+  static bool write(const Template*& t, std::string_view text) {
+    t = Templates::find(text);
+    return t != nullptr || text == "none";
+  }
+};
+
+template <>
+struct FieldTraits<ObjectRef> {
+  static FieldValue read(const ObjectRef& r);
+  static bool write(ObjectRef& r, std::string_view text);
+};
+
+template <>
+struct FieldTraits<Vec3> {
+  static FieldValue read(const Vec3& v);
+  static bool write(Vec3& v, std::string_view text);
+};
+
+template <>
+struct FieldTraits<Quat> {
+  static FieldValue read(const Quat& q);
+  static bool write(Quat& q, std::string_view text);
+};
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // ---- creating ----
+  // A new root object. Components added to it wake as they are added, unless
+  // the object is created inside a build batch (templates, scene content).
+  GameObject& create(std::string name, std::string tag = "Untagged");
+  // A copy of a template at a world pose; its components wake after the whole tree is built.
+  GameObject& instantiate(const Template& t, const Vec3& position, const Quat& rotation);
+  // Run `build` so that every object it creates wakes only after it returns.
+  void buildBatch(const std::function<void()>& build);
+
+  // ---- destroying ----
+  // Destroy at the end of this frame, or once `delay` seconds of game time have passed; children go too.
+  void destroy(GameObject& object, float delay = 0.0f);
+
+  // ---- finding (active objects only) ----
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // Number of active objects with the tag.
+  std::size_t countWithTag(std::string_view tag) const;
+  // First component of exactly this class, on an active object unless includeInactive.
+  Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
+  template <class T>
+  T* findComponent(bool includeInactive = false) const {
+    return static_cast<T*>(findComponent(T::classInfo(), includeInactive));
+  }
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const;
+  // Whether any component of this class exists on an object not yet destroyed.
+  template <class T>
+  bool anyComponent(bool includeInactive = false) const {
+    return findComponent<T>(includeInactive) != nullptr;
+  }
+
+  GameObject* resolve(ObjectRef ref) const;
+  std::size_t objectCount() const { return liveObjects_; }
+  // Every object, in creation order (for tools and drawing).
+  std::vector<GameObject*> allObjects() const;
+
+  // ---- driven by the engine ----
+  void runStarts();
+  void runUpdates();
+  void runFixedUpdates();
+  // Deferred and due delayed destructions.
+  void flushDestroyed(double now);
+  // Destroy every object not marked to survive, then build new content.
+  void replaceContent(const std::function<void(Scene&)>& build);
+  // Destroy everything (engine shutdown).
+  void clear();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+  };
+  struct TransparentHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using ObjectsBySerial = std::map<unsigned long, GameObject*>;
+  using ComponentsBySerial = std::map<unsigned long, Component*>;
+
+  GameObject& adopt(std::unique_ptr<GameObject> object);
+  void goLive(GameObject& object);
+  void onComponentAttached(GameObject& object, Component& c);
+  void refreshActive(GameObject& object);
+  void indexTag(GameObject& object, bool add);
+  void wakeComponent(Component& c);
+  void destroyNow(GameObject& object);
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t liveObjects_ = 0;
+  std::unordered_map<std::string, ObjectsBySerial, TransparentHash, std::equal_to<>> tagIndex_;
+  std::unordered_map<const ClassInfo*, ComponentsBySerial> classIndex_;
+  std::vector<Component*> components_;   // every component, creation order (compacted at flush)
+  std::vector<Component*> unstarted_;    // awaiting their creation step
+  std::vector<ObjectRef> destroyQueue_;
+  std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> batchPending_;
+  bool componentsDirty_ = false;
+};
+
+template <class T>
+std::vector<T*> Scene::findComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  auto it = classIndex_.find(&T::classInfo());
+  if (it == classIndex_.end()) return out;
+  for (auto& [serial, c] : it->second)
+    if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(static_cast<T*>(c));
+  return out;
+}
+
+}  // namespace tw

@@ -1,0 +1,25 @@
+#pragma once
+// A fresh engine per test, with class-wide fields back at their process defaults.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace tw::test {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    Log::setEcho(false);
+    ClassInfo::resetAllClassWide();
+  }
+  Scene& scene() { return engine.scene(); }
+  void frames(int n) { engine.runFrames(n); }
+  void seconds(double s) { engine.runSeconds(s); }
+
+  Engine engine;
+  LogCapture log;
+};
+
+}  // namespace tw::test
