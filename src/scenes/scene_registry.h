@@ -1,0 +1,13 @@
+#pragma once
+// Every scene the game knows, registered on an engine under its index.
+// 0 menu, 1 new game, 2 continue; 100 and up are fixture scenes for tests and tools.
+
+namespace tw {
+class Engine;
+
+// Register every scene and template on the engine.
+void registerScenes(Engine& engine);
+
+// Scene indices of the fixtures.
+inline constexpr int kRunnerTestScene = 100;
+}  // namespace tw
