@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "probe.h"
+#include "support/engine_fixture.h"
+
+namespace tw::test {
+namespace {
+
+class SceneTest : public EngineTest {
+ protected:
+  SceneTest() { journal().clear(); }
+};
+
+TEST_F(SceneTest, DestructionIsDeferredToTheEndOfTheFrameWithChildren) {
+  GameObject& parent = scene().create("parent", "Box");
+  GameObject& child = parent.addChild("child", "Box");
+  child.add<Probe>([](Probe& p) { p.label = "child"; });
+  ObjectRef pr = parent.ref(), cr = child.ref();
+  scene().destroy(parent);
+  EXPECT_TRUE(pr) << "still there until the end of the frame";
+  frames(1);
+  EXPECT_FALSE(pr);
+  EXPECT_FALSE(cr);
+  EXPECT_EQ(scene().countWithTag("Box"), 0u);
+  EXPECT_EQ(journal().back(), "child:destroy");
+}
+
+TEST_F(SceneTest, DelayedDestructionWaitsGameTime) {
+  GameObject& o = scene().create("splash");
+  ObjectRef r = o.ref();
+  scene().destroy(o, 2.0f);
+  frames(119);
+  EXPECT_TRUE(r);
+  engine.setTimeScale(0);
+  seconds(5);
+  EXPECT_TRUE(r);
+  engine.setTimeScale(1);
+  frames(1);
+  EXPECT_FALSE(r);
+}
+
+TEST_F(SceneTest, HandleToADestroyedObjectStaysNoneWhenTheSlotIsReused) {
+  GameObject& a = scene().create("a");
+  ObjectRef ra = a.ref();
+  scene().destroy(a);
+  frames(1);
+  GameObject& b = scene().create("b");
+  EXPECT_EQ(b.ref().index(), ra.index());
+  EXPECT_FALSE(ra);
+  EXPECT_EQ(ra.get(), nullptr);
+}
+
+TEST_F(SceneTest, FindByTagSeesActiveObjectsOnly) {
+  GameObject& a = scene().create("a", "barrel");
+  GameObject& b = scene().create("b", "barrel");
+  GameObject& holder = scene().create("holder");
+  GameObject& c = holder.addChild("c", "barrel");
+  EXPECT_EQ(scene().findAllWithTag("barrel"), (std::vector<GameObject*>{&a, &b, &c}));
+  a.setActive(false);
+  holder.setActive(false);  // c is inactive through its parent
+  EXPECT_EQ(scene().findWithTag("barrel"), &b);
+  EXPECT_EQ(scene().countWithTag("barrel"), 1u);
+  EXPECT_EQ(scene().findWithTag("Barrel"), nullptr) << "tags are case-sensitive";
+  holder.setActive(true);
+  b.setTag("crates");
+  EXPECT_EQ(scene().findAllWithTag("barrel"), (std::vector<GameObject*>{&c}));
+  EXPECT_EQ(scene().findWithTag("crates"), &b);
+}
+
+TEST_F(SceneTest, FindComponentSkipsInactiveUnlessAsked) {
+  GameObject& a = scene().create("a");
+  Probe& p = a.add<Probe>();
+  a.setActive(false);
+  EXPECT_EQ(scene().findComponent<Probe>(), nullptr);
+  EXPECT_EQ(scene().findComponent<Probe>(true), &p);
+}
+
+TEST_F(SceneTest, SceneLoadReplacesContentKeepsSurvivorsAndClassWideFields) {
+  int builtOne = 0;
+  engine.registerScene(1, "one", [&](Scene& s) {
+    ++builtOne;
+    s.create("fresh", "Box");
+  });
+  GameObject& old = scene().create("old", "Box");
+  Probe& oldProbe = old.add<Probe>([](Probe& p) { p.label = "old"; });
+  oldProbe.invoke("Ping", 0.5f);
+  GameObject& keeper = scene().create("keeper");
+  Probe& kept = keeper.add<Probe>([](Probe& p) { p.label = "keeper"; });
+  keeper.surviveSceneLoads();
+  kept.invoke("Ping", 0.5f);
+  Probe::shared = 7;
+  ObjectRef oldRef = old.ref();
+
+  engine.loadScene(1);
+  EXPECT_TRUE(oldRef) << "the load happens at the end of the frame";
+  frames(1);
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  EXPECT_EQ(builtOne, 1);
+  EXPECT_FALSE(oldRef);
+  EXPECT_TRUE(keeper.ref());
+  EXPECT_EQ(scene().findAllWithTag("Box").size(), 1u);
+  seconds(1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "old:Ping"), 0);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "keeper:Ping"), 1);
+  EXPECT_EQ(Probe::shared, 7);
+}
+
+TEST_F(SceneTest, UnknownSceneIndexIsAnErrorAndChangesNothing) {
+  scene().create("stay");
+  engine.loadScene(42);
+  frames(1);
+  EXPECT_EQ(scene().objectCount(), 1u);
+  EXPECT_TRUE(log.contains("cannot load scene 42"));
+}
+
+TEST_F(SceneTest, ReflectionReadsAndWritesFieldsByName) {
+  GameObject& a = scene().create("a");
+  Probe& p = a.add<Probe>([](Probe& p) { p.values = {3, 4}; });
+  const ClassInfo& info = p.info();
+  EXPECT_EQ(ClassInfo::find("Probe"), &info);
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* readBack;
+  };
+  for (Case c : {Case{"speed", "2.25", "2.25"}, Case{"flag", "true", "true"}, Case{"label", "hello world", "hello world"},
+                 Case{"ticks", "12", "12"}}) {
+    const FieldInfo* f = info.field(c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    EXPECT_TRUE(f->write(&p, c.text)) << c.field;
+    EXPECT_TRUE(f->read(&p).matches(c.readBack)) << c.field << " read " << f->read(&p).str();
+  }
+  EXPECT_FALSE(info.field("speed")->write(&p, "fast"));
+  EXPECT_TRUE(info.field("values")->readAt(&p, 1)->matches("4"));
+  EXPECT_FALSE(info.field("values")->readAt(&p, 2).has_value());
+  p.target = a.ref();
+  EXPECT_EQ(info.field("target")->read(&p).str(), "active");
+  EXPECT_TRUE(info.field("target")->write(&p, "inactive"));
+  EXPECT_FALSE(a.activeSelf());
+}
+
+}  // namespace
+}  // namespace tw::test
