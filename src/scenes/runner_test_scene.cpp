@@ -1,3 +1,48 @@
 #include "scenes/runner_test_scene.h"
+
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
-namespace tw { void buildRunnerTestScene(Scene&) {} }
+#include "platform/core/time.h"
+#include "platform/device/preference_store.h"
+
+namespace tw {
+namespace {
+const Template kBoxTemplate{"runner-box", identityRotation(), [](GameObject& root) { root.setTag("Box"); }};
+}  // namespace
+
+void RunnerCounter::describe(ClassBuilder<RunnerCounter>& b) {
+  b.field("count", &RunnerCounter::count)
+      .field("speed", &RunnerCounter::speed)
+      .field("label", &RunnerCounter::label)
+      .field("paused", &RunnerCounter::paused)
+      .field("lamp", &RunnerCounter::lamp)
+      .field("history", &RunnerCounter::history)
+      .classField("runs", &RunnerCounter::runs, 0)
+      .method("Add", &RunnerCounter::Add)
+      .method("Save", &RunnerCounter::Save)
+      .method("Pause", &RunnerCounter::Pause);
+}
+
+void RunnerCounter::start() {
+  ++runs;
+  Log::info("runner counter started");
+}
+
+void RunnerCounter::update() {
+  Time::setTimeScale(paused ? 0.0f : 1.0f);
+  ++count;
+  if (count <= 3) history.push_back(count);
+}
+
+void RunnerCounter::Save() {
+  if (PreferenceStore* store = PreferenceStore::current()) store->setInt("counter", count);
+}
+
+void buildRunnerTestScene(Scene& scene) {
+  Templates::add(&kBoxTemplate);
+  GameObject& lamp = scene.create("lamp", "Box");
+  scene.create("counter").add<RunnerCounter>([&](RunnerCounter& c) { c.lamp = lamp.ref(); });
+  scene.create("box", "Box");
+}
+
+}  // namespace tw
