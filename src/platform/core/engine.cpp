@@ -31,6 +31,12 @@ Engine& Engine::current() {
 
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
+// By index: a handler may add a system (physics on first use), which then takes part from the next phase on.
+template <class F>
+void Engine::forEachSystem(F&& f) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+}
+
 void Engine::registerScene(int index, std::string name, std::function<void(Scene&)> build) {
   scenes_[index] = SceneEntry{std::move(name), std::move(build)};
 }
@@ -72,11 +78,11 @@ void Engine::frame(double realSeconds) {
   time_ += scaled;
 
   // 1.
-  for (auto& s : systems_) s->carryEvents();
+  forEachSystem([&](FrameSystem& s) { s.carryEvents(); });
 
   // 2.
   input_.beginFrame();
-  for (auto& s : systems_) s->readInput(input_);
+  forEachSystem([&](FrameSystem& s) { s.readInput(input_); });
 
   // 3. A small tolerance keeps 0.02 s frames from losing a step to rounding.
   fixedAccumulator_ += scaled;
@@ -86,9 +92,9 @@ void Engine::frame(double realSeconds) {
     ++steps;
     inFixedStep_ = true;
     scene_->runFixedUpdates();
-    for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
+    forEachSystem([&](FrameSystem& s) { s.fixedStep(fixedDeltaTime_); });
     inFixedStep_ = false;
-    for (auto& s : systems_) s->afterFixedStep();
+    forEachSystem([&](FrameSystem& s) { s.afterFixedStep(); });
   }
   // Time the cap could not catch up on is dropped rather than piling up.
   if (steps == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(fixedDeltaTime_));
@@ -108,10 +114,10 @@ void Engine::frame(double realSeconds) {
     activeScene_ = index;
     scene_->replaceContent(scenes_[index].build);
   }
-  for (auto& s : systems_) s->endOfFrame();
+  forEachSystem([&](FrameSystem& s) { s.endOfFrame(); });
 
   // 7.
-  for (auto& s : systems_) s->draw();
+  forEachSystem([&](FrameSystem& s) { s.draw(); });
 }
 
 void Engine::runFrames(int count) {
@@ -126,7 +132,7 @@ void Engine::runSeconds(double seconds) {
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  for (auto& s : systems_) s->shutdown();
+  forEachSystem([&](FrameSystem& s) { s.shutdown(); });
 }
 
 // ---- Time facade ----

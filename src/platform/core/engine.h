@@ -100,6 +100,9 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
  private:
+  template <class F>
+  void forEachSystem(F&& f);
+
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
   Scheduler scheduler_;
