@@ -1,0 +1,47 @@
+#pragma once
+// An audio player. It records every sound it is asked to play; the window
+// front end plays what was recorded since it last looked, tests read it.
+// Code that plays "on its object's audio player or its nearest ancestor's"
+// finds the player with GameObject::getInParents<AudioSource>().
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/media/component_ref_traits.h"
+
+namespace tw {
+
+// A sound, by name; the front end maps names to sound files.
+using AudioClip = std::string;
+
+struct PlayedSound {
+  AudioClip clip;
+  float volume = 1.0f;  // the source's volume times the one-shot scale
+  double time = 0.0;    // game time when asked
+};
+
+class AudioSource : public Behaviour<AudioSource> {
+ public:
+  static constexpr const char* kClassName = "AudioSource";
+  static void describe(ClassBuilder<AudioSource>& b);
+
+  float volume = 1.0f;
+
+  // Play clip once at volumeScale times the source volume. Nothing plays for
+  // an empty clip or a source that is not active and enabled; false then.
+  bool playOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+
+  // ---- what was played ----
+  const std::vector<PlayedSound>& played() const { return played_; }
+  int playCount(std::string_view clip) const;
+
+ private:
+  std::vector<PlayedSound> played_;
+};
+
+template <>
+struct FieldTraits<Ref<AudioSource>> : ComponentRefTraits<AudioSource> {};
+
+}  // namespace tw

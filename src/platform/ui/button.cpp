@@ -1,0 +1,70 @@
+#include "platform/ui/button.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace tw {
+
+bool UiEvent::addListener(Component& target, std::string_view method) {
+  if (!target.info().method(method)) {
+    Log::error("cannot bind \"" + std::string(method) + "\": " + target.info().name() + " of object \"" +
+               target.gameObject().name() + "\" has no such method");
+    return false;
+  }
+  listeners_.push_back(Listener{Ref<Component>(&target), std::string(method), {}});
+  return true;
+}
+
+void UiEvent::addListener(std::function<void()> call) { listeners_.push_back(Listener{{}, {}, std::move(call)}); }
+
+void UiEvent::invoke() const {
+  // A snapshot: a listener may add listeners, or destroy the button's object.
+  const std::vector<Listener> snapshot = listeners_;
+  for (const Listener& l : snapshot) {
+    if (l.call) {
+      l.call();
+    } else if (Component* c = l.target.get()) {
+      c->callMethod(l.method);
+    }
+  }
+}
+
+void Button::describe(ClassBuilder<Button>& b) {
+  b.field("interactable", &Button::interactable)
+      .field("pressed", &Button::pressed_)
+      .method("press", &Button::press)
+      .method("release", &Button::release)
+      .method("click", &Button::click);
+}
+
+void Button::press() {
+  if (!usable()) return;
+  pressed_ = true;
+  onPress.invoke();
+}
+
+void Button::release() {
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  if (!usable()) return;
+  onRelease.invoke();
+  if (wasPressed) onClick.invoke();
+}
+
+void Button::click() {
+  press();
+  release();
+}
+
+FieldValue FieldTraits<Ref<Button>>::read(const Ref<Button>& r) {
+  if (!r) return FieldValue::ofText("none");
+  return FieldValue::ofText(r->interactable ? "interactable" : "not-interactable");
+}
+
+bool FieldTraits<Ref<Button>>::write(Ref<Button>& r, std::string_view text) {
+  if (!r || (text != "interactable" && text != "not-interactable")) return false;
+  r->interactable = text == "interactable";
+  return true;
+}
+
+}  // namespace tw

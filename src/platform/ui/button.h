@@ -1,0 +1,72 @@
+#pragma once
+// A button: an interactable flag and three events (press, release, click),
+// each a list of listeners. Scenes bind listeners to component methods by
+// name, as they bind any call by name; code may also add plain functions.
+//
+// press() and release() are what a pointer does to the button: each fires its
+// event when the button is usable (interactable, enabled, on an active
+// object), and a release that follows a press on the button is also a click.
+// The front end and tests call them directly, or queue them on UiInput so
+// they run in the frame's input step.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace tw {
+
+class UiEvent {
+ public:
+  // Call `method` of target by name when the event fires. An unknown method
+  // logs one error now and is not added; false then.
+  bool addListener(Component& target, std::string_view method);
+  void addListener(std::function<void()> call);
+  void removeAllListeners() { listeners_.clear(); }
+  std::size_t listenerCount() const { return listeners_.size(); }
+  // Run every listener in the order added; method listeners whose object is gone are skipped.
+  void invoke() const;
+
+ private:
+  struct Listener {
+    Ref<Component> target;  // method listeners
+    std::string method;
+    std::function<void()> call;  // plain listeners
+  };
+  std::vector<Listener> listeners_;
+};
+
+class Button : public Behaviour<Button> {
+ public:
+  static constexpr const char* kClassName = "Button";
+  static void describe(ClassBuilder<Button>& b);
+
+  bool interactable = true;
+  UiEvent onPress;
+  UiEvent onRelease;
+  UiEvent onClick;
+
+  // Interactable, enabled and on an active object.
+  bool usable() const { return interactable && isActiveAndEnabled(); }
+  // ---- pointer actions ----
+  void press();
+  void release();
+  // A press and a release.
+  void click();
+  bool pressed() const { return pressed_; }
+
+ private:
+  bool pressed_ = false;
+};
+
+template <>
+struct FieldTraits<Ref<Button>> {
+  static FieldValue read(const Ref<Button>& r);
+  // "interactable" or "not-interactable".
+  static bool write(Ref<Button>& r, std::string_view text);
+};
+
+}  // namespace tw

@@ -1,0 +1,35 @@
+#include "platform/ui/ui_input.h"
+
+#include "platform/ui/button.h"
+
+namespace tw {
+
+UiInput& UiInput::current() {
+  Engine& engine = Engine::current();
+  if (UiInput* ui = engine.service<UiInput>()) return *ui;
+  return engine.add(std::make_unique<UiInput>());
+}
+
+void UiInput::queue(Button& button, PointerAction action) { queued_.push_back(Queued{Ref<Button>(&button), action}); }
+
+void UiInput::readInput(Input&) {
+  std::vector<Queued> actions;
+  actions.swap(queued_);
+  for (const Queued& q : actions) {
+    Button* b = q.button.get();
+    if (!b) continue;
+    switch (q.action) {
+      case PointerAction::Press:
+        b->press();
+        break;
+      case PointerAction::Release:
+        b->release();
+        break;
+      case PointerAction::Click:
+        b->click();
+        break;
+    }
+  }
+}
+
+}  // namespace tw
