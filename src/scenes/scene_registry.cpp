@@ -1,12 +1,14 @@
 #include "scenes/scene_registry.h"
 
 #include "platform/core/engine.h"
+#include "scenes/hook_fixture_scene.h"
 #include "scenes/runner_test_scene.h"
 
 namespace tw {
 
 void registerScenes(Engine& engine) {
   engine.registerScene(kRunnerTestScene, "runner-test", buildRunnerTestScene);
+  engine.registerScene(kHookFixtureScene, "hook-fixture", buildHookFixtureScene);
 }
 
 }  // namespace tw

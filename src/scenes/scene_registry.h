@@ -10,4 +10,5 @@ void registerScenes(Engine& engine);
 
 // Scene indices of the fixtures.
 inline constexpr int kRunnerTestScene = 100;
+inline constexpr int kHookFixtureScene = 101;  // hook fishing: raft, launcher, sea, debris spawner
 }  // namespace tw

@@ -1,0 +1,54 @@
+#pragma once
+// The drift of a debris object. For its first second the physics engine may
+// not move it at all, after that only up and down; from the first frame it
+// slides 0.2 units per second along its own backward axis, moved directly so
+// that the locks do not stop it. It never collides with objects whose tag is
+// on the debris ignore list, and it leaves play on entering a "destroy"
+// volume (at once) or 2 s after touching the raft.
+//
+// The six working arrays hold this frame's objects of the ignored tags. Every
+// drifting object would find the same objects, so one search per tag and
+// frame is shared by all of them: a thousand pieces of debris cost six
+// searches a frame, not six thousand. The collisions themselves are kept off
+// by the collider's tag rule, which covers objects created later too.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace tw {
+
+// This frame's objects of one tag, shared by every drifting object.
+using SharedObjects = std::shared_ptr<const std::vector<ObjectRef>>;
+
+template <>
+struct FieldTraits<SharedObjects> {
+  // Reads as the number of objects, like any list.
+  static FieldValue read(const SharedObjects& s) { return FieldValue::ofNumber(s ? double(s->size()) : 0.0); }
+  static bool write(SharedObjects&, std::string_view) { return false; }
+};
+
+class collisionobjectignore : public Behaviour<collisionobjectignore> {
+ public:
+  static constexpr const char* kClassName = "collisionobjectignore";
+  static void describe(ClassBuilder<collisionobjectignore>& b);
+  static constexpr float kDriftSpeed = 0.2f;  // units per second along the backward axis
+  static constexpr int kHeldLocks = 126;      // everything, for the first second
+  static constexpr int kFloatingLocks = 122;  // only height free
+  static constexpr float kRaftContactDelay = 2.0f;
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(const Contact& c) override;
+  void onContactBegin(const Contact& c) override;
+
+ private:
+  void unfreeze();
+  void refill();
+
+  SharedObjects grass, rope, barrel, wood, stone, fish;
+};
+
+}  // namespace tw

@@ -1,0 +1,109 @@
+#include "game/hook/instantiatehook.h"
+
+#include "game/hook/collideandgetobjectback.h"
+#include "game/hook/template_check.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace tw {
+
+void InstantiateHook::describe(ClassBuilder<InstantiateHook>& b) {
+  b.field("Hook", &InstantiateHook::Hook)
+      .field("Raft", &InstantiateHook::Raft)
+      .field("ForceBar", &InstantiateHook::ForceBar)
+      .field("enter", &InstantiateHook::enter)
+      .field("hookob", &InstantiateHook::hookob)
+      .field("hooktoshowoff", &InstantiateHook::hooktoshowoff)
+      .field("fire", &InstantiateHook::fire)
+      .field("firesound", &InstantiateHook::firesound)
+      .field("loadsound", &InstantiateHook::loadsound)
+      .field("check", &InstantiateHook::check)
+      .classField("Fire", &InstantiateHook::Fire, false)
+      .classField("findoff", &InstantiateHook::findoff, false)
+      .method("PressForceApply", &InstantiateHook::PressForceApply)
+      .method("UpForceApply", &InstantiateHook::UpForceApply)
+      .method("Goahead", &InstantiateHook::Goahead);
+}
+
+void InstantiateHook::awake() {
+  // The flags outlive scenes. A hook that was out when the last scene was
+  // left took its completion with it, and the flags it left would keep the
+  // tool buttons locked here: a launcher waking with no hook about starts clear.
+  if (!hookOut()) {
+    Fire = false;
+    findoff = false;
+  }
+  rejectBadHookTemplate();
+}
+
+// A hook returning at speed 0 or less never comes back from afar and would
+// block the launcher for good; such a template is refused when the scene is built.
+void InstantiateHook::rejectBadHookTemplate() {
+  if (!Hook) return;
+  const Collideandgetobjectback* hook = nullptr;
+  float speed = 0.0f;
+  inspectTemplate(gameObject().scene(), *Hook, [&](GameObject& root) {
+    hook = root.get<Collideandgetobjectback>();
+    if (hook) speed = hook->Speedofhookback;
+  });
+  const std::string who = "InstantiateHook on \"" + gameObject().name() + "\": hook template \"" + Hook->name + "\"";
+  if (!hook) {
+    Log::error(who + " carries no Collideandgetobjectback; the launcher will not throw");
+    Hook = nullptr;
+  } else if (!(speed > 0.0f)) {
+    Log::error(who + " has Speedofhookback " + FieldValue::ofNumber(speed).str() +
+               "; it must be above 0, so the launcher will not throw");
+    Hook = nullptr;
+  }
+}
+
+void InstantiateHook::start() { check = 0; }
+
+void InstantiateHook::update() {
+  if (enter && ForceBar) ForceBar->fillAmount = ForceBar->fillAmount + Time::deltaTime();
+  if (!findoff) return;
+  if (GameObject* model = hooktoshowoff.get()) model->setActive(true);
+  if (check == 1) {
+    playSound(loadsound);
+    check = 0;
+  }
+}
+
+void InstantiateHook::PressForceApply() {
+  if (hookOut()) return;
+  enter = true;
+  playSound(loadsound);
+}
+
+void InstantiateHook::UpForceApply() {
+  if (hookOut()) return;
+  enter = false;
+  Goahead();
+  const float fill = ForceBar ? static_cast<float>(ForceBar->fillAmount) : 0.0f;
+  if (GameObject* hook = hookob.get())
+    if (auto* c = hook->get<Collideandgetobjectback>()) c->Forceget = fill * kFullForce;
+  if (ForceBar) ForceBar->fillAmount = 0.0f;
+}
+
+void InstantiateHook::Goahead() {
+  if (!Hook) return;  // no template, or one refused when the scene was built
+  GameObject& self = gameObject();
+  GameObject& hook = self.scene().instantiate(*Hook, self.position(), self.rotation());
+  hookob = hook.ref();
+  if (GameObject* raft = Raft.get()) hook.setParent(raft, true);
+  if (GameObject* model = hooktoshowoff.get()) model->setActive(false);
+  if (auto* anim = self.getInParents<AnimationPlayer>()) anim->play(fire);
+  playSound(firesound);
+  check = 1;
+  Fire = true;
+  findoff = false;
+}
+
+bool InstantiateHook::hookOut() const { return gameObject().scene().anyComponent<Collideandgetobjectback>(); }
+
+void InstantiateHook::playSound(const AudioClip& clip) {
+  if (auto* audio = gameObject().getInParents<AudioSource>()) audio->playOneShot(clip);
+}
+
+}  // namespace tw
