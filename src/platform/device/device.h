@@ -7,15 +7,23 @@
 #include <string_view>
 #include <vector>
 
+struct ifaddrs;
+
 namespace tw {
+
+class Engine;
+class Settings;
 
 enum class PlatformKind { Desktop, Android, Ios };
 enum class NetworkMode { Auto, Online, Offline };
+enum class ScreenOrientation { Auto, Portrait, LandscapeLeft, LandscapeRight };
 
 // "android", "ios", "desktop" <-> kind; false for other text.
 bool parsePlatformKind(std::string_view text, PlatformKind& out);
 const char* platformKindName(PlatformKind kind);
+// "auto", "online", "offline" <-> mode; false for other text.
 bool parseNetworkMode(std::string_view text, NetworkMode& out);
+const char* networkModeName(NetworkMode mode);
 
 class Device {
  public:
@@ -31,6 +39,7 @@ class Device {
   void setPlatform(PlatformKind kind) { platform_ = kind; }
   // System memory in MB (the machine's unless overridden).
   int systemMemoryMB() const;
+  // Override the memory size; 0 or less goes back to the machine's.
   void setSystemMemoryMB(int mb) { memoryOverrideMB_ = mb; }
 
   // ---- vibration (recorded and logged; no haptics on desktop) ----
@@ -41,11 +50,23 @@ class Device {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   bool fullScreen() const { return fullScreen_; }
-  // Requested resolution and mode; the window front end applies it.
+  // Requested resolution and mode; the window front end applies it. A size
+  // that is not positive is refused with an error line.
   void setResolution(int width, int height, bool fullScreen);
+  // The display's own resolution (what full screen uses); the window front end reports it.
+  int displayWidth() const { return displayWidth_; }
+  int displayHeight() const { return displayHeight_; }
+  void setDisplaySize(int width, int height);
+  ScreenOrientation orientation() const { return orientation_; }
+  void setOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
+
+  // ---- settings ----
+  // Take device.network, device.platform and device.memory_mb when present (validated beforehand).
+  void applySettings(const Settings& settings);
 
   // The device of the current engine (created on first use).
   static Device& current();
+  static Device& of(Engine& engine);
 
  private:
   NetworkMode network_ = NetworkMode::Auto;
@@ -55,6 +76,18 @@ class Device {
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
   bool fullScreen_ = false;
+  int displayWidth_ = 1920;
+  int displayHeight_ = 1080;
+  ScreenOrientation orientation_ = ScreenOrientation::Auto;
+  // The interface scan is cached briefly: callers ask every frame.
+  mutable double autoCheckedAt_ = -1.0;
+  mutable bool autoReachable_ = false;
 };
+
+namespace detail {
+// Whether a getifaddrs list holds a non-loopback interface that is up and
+// running with an IPv4 or IPv6 address.
+bool anyInterfaceUp(const ifaddrs* list);
+}  // namespace detail
 
 }  // namespace tw

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -26,6 +27,8 @@ class PreferenceStore : public FrameSystem {
   // Open (or create) the store at path; see above for what happens on failure.
   explicit PreferenceStore(std::string path);
   ~PreferenceStore() override;
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // ---- the four operations the game uses ----
   // The value, or 0 when the key is absent.
@@ -34,7 +37,7 @@ class PreferenceStore : public FrameSystem {
   void setInt(std::string_view key, std::int32_t value);
   // Whether the key is present (whatever its value, 0 included).
   bool hasKey(std::string_view key) const;
-  // Remove every entry.
+  // Remove every entry (the file too, at the next flush).
   void deleteAll();
 
   // ---- durability ----
@@ -49,14 +52,26 @@ class PreferenceStore : public FrameSystem {
   static PreferenceStore* current();
 
   void endOfFrame() override { flush(); }
-  void shutdown() override { flush(); }
+  // Quitting waits longer for a lock held by another program than a frame does.
+  void shutdown() override;
 
  private:
   struct Db;
+  struct Entry {
+    std::int32_t value = 0;
+    bool dirty = false;
+  };
+  using Values = std::map<std::string, Entry, std::less<>>;
+
+  void open();
+  void goInMemory(const std::string& reason);
+
   std::string path_;
-  std::map<std::string, std::int32_t, std::less<>> values_;
-  std::map<std::string, bool, std::less<>> dirty_;  // key -> present (false: deleted)
+  Values values_;
+  // Written since the last flush; map nodes stay put, so the iterators hold until deleteAll.
+  std::vector<Values::iterator> dirty_;
   bool wipePending_ = false;
+  bool busyReported_ = false;
   std::unique_ptr<Db> db_;
 };
 

@@ -1,0 +1,197 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/random.h"
+#include "platform/device/device.h"
+#include "platform/device/preference_store.h"
+#include "platform/device/settings.h"
+
+namespace tw {
+
+namespace {
+
+using Problem = std::optional<std::string>;
+using Check = Problem (*)(const Settings&, std::string_view key);
+
+Problem nonEmptyText(const Settings& s, std::string_view key) {
+  if (Problem p = s.typeProblem(key, Settings::Type::Text)) return p;
+  if (s.getString(key, "").empty()) return std::string(key) + ": must not be empty";
+  return std::nullopt;
+}
+
+Problem positiveNumber(const Settings& s, std::string_view key) {
+  if (Problem p = s.typeProblem(key, Settings::Type::Number)) return p;
+  const double v = s.getDouble(key, 0);
+  if (!(v > 0) || !std::isfinite(v)) {
+    std::ostringstream found;
+    found << v;
+    return std::string(key) + ": expected a positive number, found " + found.str();
+  }
+  return std::nullopt;
+}
+
+Problem wholeNumber(const Settings& s, std::string_view key) { return s.typeProblem(key, Settings::Type::Integer); }
+
+Problem positiveWholeNumber(const Settings& s, std::string_view key) {
+  if (Problem p = wholeNumber(s, key)) return p;
+  const std::int64_t v = s.getInt64(key, 0);
+  if (v <= 0 || v > INT_MAX) return std::string(key) + ": expected a positive whole number, found " + std::to_string(v);
+  return std::nullopt;
+}
+
+template <class T, bool (*parse)(std::string_view, T&)>
+Problem oneOf(const Settings& s, std::string_view key, const char* choices) {
+  if (Problem p = s.typeProblem(key, Settings::Type::Text)) return p;
+  const std::string value = s.getString(key, "");
+  T ignored;
+  if (!parse(value, ignored)) return std::string(key) + ": expected one of " + choices + ", found \"" + value + "\"";
+  return std::nullopt;
+}
+
+Problem networkMode(const Settings& s, std::string_view key) {
+  return oneOf<NetworkMode, parseNetworkMode>(s, key, "auto, online, offline");
+}
+
+Problem platformKind(const Settings& s, std::string_view key) {
+  return oneOf<PlatformKind, parsePlatformKind>(s, key, "android, ios, desktop");
+}
+
+// The settings known so far and what their values must be.
+struct KnownSetting {
+  const char* key;
+  Check check;
+};
+constexpr KnownSetting kKnownSettings[] = {
+    {"store.path", nonEmptyText},           {"run.frame_time", positiveNumber}, {"run.seed", wholeNumber},
+    {"device.network", networkMode},        {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
+};
+
+// The named flags that stand for one setting each.
+struct SettingFlag {
+  const char* flag;
+  const char* key;
+  const char* valueName;
+  const char* help;
+};
+constexpr SettingFlag kSettingFlags[] = {
+    {"--store", "store.path", "PATH", "preference store file; \":memory:\" keeps it in memory only"},
+    {"--frame-time", "run.frame_time", "SECONDS", "frame time of headless runs (default 1/60)"},
+    {"--seed", "run.seed", "N", "seed of the random source"},
+    {"--network", "device.network", "auto|online|offline", "internet reachability (auto: the machine's interfaces)"},
+    {"--platform", "device.platform", "android|ios|desktop", "platform kind to run as (default desktop)"},
+    {"--memory", "device.memory_mb", "MB", "system memory size to report (default the machine's)"},
+};
+
+Check checkOf(std::string_view key) {
+  for (const KnownSetting& k : kKnownSettings)
+    if (key == k.key) return k.check;
+  return nullptr;
+}
+
+// A flag's value, checked as its setting would be, so that the message can name the flag.
+CLI::Validator settingValidator(const char* key) {
+  return CLI::Validator(
+      [key](std::string& value) {
+        Settings one;
+        one.set(key, value);
+        Problem p = checkOf(key)(one, key);
+        return p ? *p : std::string();
+      },
+      "", "");
+}
+
+}  // namespace
+
+std::vector<std::string> validateSettings(const Settings& settings) {
+  std::vector<std::string> problems;
+  for (const KnownSetting& k : kKnownSettings)
+    if (settings.has(k.key))
+      if (Problem p = k.check(settings, k.key)) problems.push_back(std::move(*p));
+  return problems;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settings, std::ostream& out,
+                             std::ostream& err) {
+  CommandLine cl;
+  const auto fail = [&](const std::string& line) {
+    err << "tidewrack: " << line << '\n';
+    cl.exitNow = true;
+    cl.exitCode = 2;
+  };
+
+  CLI::App app{"Tidewrack, a raft survival game.", "tidewrack"};
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.footer("Settings file: TOML, nested tables give dotted keys ([store] path = ... is store.path).\n"
+             "Default: " + defaultSettingsPath() + " (read when present).");
+  app.add_flag("--headless", cl.headless, "run without a window");
+  app.add_option("--scenario", cl.scenario, "play a scenario file headless and report")->type_name("FILE");
+  CLI::Option* settingsFlag =
+      app.add_option("--settings", cl.settingsFile, "settings file to read (it must exist)")->type_name("FILE");
+  std::vector<std::string> sets;
+  app.add_option("--set", sets, "set any settings key; may be repeated")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](std::string& kv) {
+            const std::size_t eq = kv.find('=');
+            return eq == std::string::npos || eq == 0 ? "expected KEY=VALUE, found \"" + kv + "\"" : std::string();
+          },
+          "", ""));
+  std::vector<std::string> flagValues(std::size(kSettingFlags));
+  std::vector<CLI::Option*> flagOptions;
+  for (std::size_t i = 0; i < std::size(kSettingFlags); ++i) {
+    const SettingFlag& f = kSettingFlags[i];
+    flagOptions.push_back(
+        app.add_option(f.flag, flagValues[i], f.help)->type_name(f.valueName)->check(settingValidator(f.key)));
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    cl.exitNow = cl.showHelp = true;
+    return cl;
+  } catch (const CLI::ParseError& e) {
+    fail(std::string(e.what()) + " (--help lists the flags)");
+    return cl;
+  }
+
+  // The default file is optional; one named on the command line must be there.
+  const bool namedFile = settingsFlag->count() > 0;
+  if (!namedFile) cl.settingsFile = defaultSettingsPath();
+  if (!settings.loadFile(cl.settingsFile, !namedFile)) {
+    fail(settings.errors().back());
+    return cl;
+  }
+  for (const std::string& kv : sets) {
+    const std::size_t eq = kv.find('=');
+    settings.set(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  for (std::size_t i = 0; i < flagOptions.size(); ++i)
+    if (flagOptions[i]->count() > 0) settings.set(kSettingFlags[i].key, flagValues[i]);
+
+  for (const std::string& problem : validateSettings(settings)) fail(problem);
+  return cl;
+}
+
+EngineConfig engineConfig(const Settings& settings) {
+  EngineConfig config;
+  config.frameTime = settings.getDouble("run.frame_time", config.frameTime);
+  return config;
+}
+
+void applySettings(const Settings& settings, Engine& engine) {
+  Device::of(engine).applySettings(settings);
+  if (settings.has("run.seed")) Random::seed(static_cast<std::uint64_t>(settings.getInt64("run.seed", 0)));
+  engine.add(std::make_unique<PreferenceStore>(settings.getString("store.path", defaultStorePath())));
+}
+
+}  // namespace tw

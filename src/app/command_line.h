@@ -1,0 +1,50 @@
+#pragma once
+// The command line of tidewrack. Every named flag that stands for a setting
+// is one row of a table in command_line.cpp (flag, settings key, help), so a
+// new flag is one line there plus, when its values are limited, one check in
+// validateSettings.
+//
+// Order of precedence: the settings file, then `--set KEY=VALUE` in the order
+// given, then the named flags. Everything is parsed and validated before the
+// caller opens anything, so a bad command line leaves the store untouched.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace tw {
+
+class Settings;
+
+struct CommandLine {
+  bool headless = false;
+  std::string scenario;      // --scenario FILE
+  std::string settingsFile;  // the settings file that was read (or would have been, when absent)
+  // The program must stop now with exitCode: 0 after --help, 2 after an error (already printed).
+  bool exitNow = false;
+  bool showHelp = false;
+  int exitCode = 0;
+};
+
+// Parse the flags, read the settings file into `settings` and lay the
+// overrides over it, then validate. Help goes to `out`; every fault is one
+// line on `err` naming the flag, key or file.
+CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settings, std::ostream& out,
+                             std::ostream& err);
+
+// One line per known setting with a value of the wrong type or out of range:
+// store.path (text), run.frame_time (positive number), run.seed (whole number),
+// device.network (auto|online|offline), device.platform (android|ios|desktop),
+// device.memory_mb (positive whole number).
+std::vector<std::string> validateSettings(const Settings& settings);
+
+// ---- starting the engine from validated settings ----
+// The engine configuration: run.frame_time.
+EngineConfig engineConfig(const Settings& settings);
+// Device conditions (device.*), the random seed (run.seed), and the preference
+// store at store.path (default: defaultStorePath()), added to the engine.
+void applySettings(const Settings& settings, Engine& engine);
+
+}  // namespace tw

@@ -1,0 +1,230 @@
+#include "platform/device/preference_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One run of the game: an engine with its store; leaving the scope quits.
+struct Launch {
+  explicit Launch(const std::string& path) : store(engine.add(std::make_unique<PreferenceStore>(path))) {}
+  Engine engine;
+  PreferenceStore& store;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// Run SQL on a file with a connection of the test's own.
+void sql(const fs::path& file, const char* statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() {
+    Log::setEcho(false);
+    dir = fs::temp_directory_path() /
+          ("tw-store-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~StoreTest() override { fs::remove_all(dir); }
+
+  std::string file() const { return (dir / "prefs.db").string(); }
+  int errorLines() const {
+    int n = 0;
+    for (const LogLine& l : log.lines()) n += l.level == LogLevel::Error;
+    return n;
+  }
+
+  fs::path dir;
+  LogCapture log;
+};
+
+TEST_F(StoreTest, ReadsAbsentAsZeroAndTellsKeysApartByCase) {
+  Launch run(":memory:");
+  PreferenceStore& s = run.store;
+  EXPECT_EQ(PreferenceStore::current(), &s);
+  EXPECT_EQ(s.getInt("barrels"), 0);
+  EXPECT_FALSE(s.hasKey("barrels"));
+
+  s.setInt("barrels", 5);
+  s.setInt("gameplayed", 0);
+  s.setInt("low", INT32_MIN);
+  s.setInt("high", INT32_MAX);
+  run.engine.runFrames(1);
+
+  EXPECT_EQ(s.getInt("barrels"), 5);
+  EXPECT_EQ(s.getInt("Barrels"), 0);
+  EXPECT_EQ(s.getInt("barrel"), 0);
+  EXPECT_TRUE(s.hasKey("gameplayed"));
+  EXPECT_EQ(s.getInt("gameplayed"), 0);
+  EXPECT_FALSE(s.hasKey("Gameplayed"));
+  EXPECT_EQ(s.getInt("low"), INT32_MIN);
+  EXPECT_EQ(s.getInt("high"), INT32_MAX);
+
+  s.deleteAll();
+  EXPECT_FALSE(s.hasKey("gameplayed"));
+  EXPECT_EQ(s.getInt("barrels"), 0);
+  EXPECT_EQ(s.size(), 0u);
+  EXPECT_FALSE(s.persistent());
+  EXPECT_TRUE(log.lines().empty()) << "\":memory:\" is not a failure";
+}
+
+TEST_F(StoreTest, ValuesSurviveQuittingAndRelaunching) {
+  // Keys that would break SQL pasted together as text.
+  const std::pair<std::string, std::int32_t> entries[] = {
+      {"barrels", 12},       {"Barrels", -3},  {"it's", 1},          {"x'); DROP TABLE prefs; --", 2},
+      {"\"quoted\"", 3},     {"naïve ☂", 4},   {"", 5},              {"high", INT32_MAX},
+      {"low", INT32_MIN},
+  };
+  {
+    Launch run(file());
+    EXPECT_TRUE(run.store.persistent());
+    for (const auto& [key, value] : entries) run.store.setInt(key, value ^ 1);
+    run.engine.runFrames(1);
+    // Overwritten after a flush, then written again just before quitting (no frame in between).
+    for (const auto& [key, value] : entries) run.store.setInt(key, value);
+    run.store.setInt("late", 7);
+  }
+  Launch again(file());
+  EXPECT_EQ(again.store.size(), std::size(entries) + 1);
+  for (const auto& [key, value] : entries) EXPECT_EQ(again.store.getInt(key), value) << "key " << key;
+  EXPECT_EQ(again.store.getInt("late"), 7);
+  EXPECT_EQ(errorLines(), 0);
+}
+
+TEST_F(StoreTest, WritesReachTheFileAtTheEndOfTheFrame) {
+  Launch run(file());
+  run.store.setInt("Quests", 4);
+  EXPECT_FALSE(PreferenceStore(file()).hasKey("Quests")) << "written before the frame ended";
+  run.engine.runFrames(1);
+  EXPECT_EQ(PreferenceStore(file()).getInt("Quests"), 4);
+}
+
+TEST_F(StoreTest, DeleteAllReachesTheFile) {
+  {
+    Launch run(file());
+    run.store.setInt("gameplayed", 1);
+    run.store.setInt("wood", 9);
+    run.engine.runFrames(1);
+    run.store.deleteAll();
+    run.store.setInt("Start", 1);  // written after the wipe, in the same frame
+    run.engine.runFrames(1);
+    EXPECT_EQ(PreferenceStore(file()).size(), 1u);
+    run.store.setInt("wood", 2);
+    run.store.deleteAll();  // a wipe just before quitting still reaches the file
+  }
+  Launch again(file());
+  EXPECT_EQ(again.store.size(), 0u);
+}
+
+// Ways a file at the store's path can fail to be a store.
+struct Damage {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+const Damage kDamages[] = {
+    {"text", [](const fs::path& f) { writeFile(f, std::string(4096, 'x') + " this is not a database"); }},
+    {"damaged pages",
+     [](const fs::path& f) {
+       {
+         PreferenceStore s(f.string());
+         for (int i = 0; i < 2000; ++i) s.setInt("key number " + std::to_string(i), i);
+       }
+       std::string bytes = readFile(f);
+       ASSERT_GT(bytes.size(), 16384u);
+       for (std::size_t i = 4096; i < 16384; ++i) bytes[i] = static_cast<char>(0xA5);
+       writeFile(f, bytes);
+     }},
+    {"another program's table", [](const fs::path& f) { sql(f, "CREATE TABLE prefs (id INTEGER, payload BLOB)"); }},
+};
+
+TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    d.make(file());
+    const std::string original = readFile(file());
+    log.clear();
+    {
+      Launch run(file());
+      ASSERT_EQ(errorLines(), 1);
+      const std::string& line = log.lines().back().text;
+      const std::string marker = "moved it to \"";
+      const std::size_t at = line.find(marker);
+      ASSERT_NE(at, std::string::npos) << line;
+      const std::string aside = line.substr(at + marker.size(), line.find('"', at + marker.size()) - at - marker.size());
+      EXPECT_NE(aside.find("prefs.db.corrupt-"), std::string::npos) << aside;
+      EXPECT_EQ(readFile(aside), original) << "the damaged file is kept whole";
+
+      EXPECT_TRUE(run.store.persistent());
+      EXPECT_EQ(run.store.size(), 0u);
+      run.store.setInt("gameplayed", 1);
+      run.engine.runFrames(2);
+    }
+    EXPECT_EQ(Launch(file()).store.getInt("gameplayed"), 1);
+    EXPECT_EQ(errorLines(), 1);
+  }
+}
+
+TEST_F(StoreTest, UnwritableLocationIsReportedOnceAndTheStoreWorksInMemory) {
+  writeFile(dir / "taken", "a file where the store's folder should be");
+  const std::string path = (dir / "taken" / "prefs.db").string();
+  Launch run(path);
+  EXPECT_FALSE(run.store.persistent());
+  for (int i = 0; i < 5; ++i) {
+    run.store.setInt("wood", i);
+    run.engine.runFrames(1);
+  }
+  EXPECT_EQ(run.store.getInt("wood"), 4);
+  ASSERT_EQ(errorLines(), 1);
+  EXPECT_NE(log.lines().back().text.find(path), std::string::npos);
+  EXPECT_NE(log.lines().back().text.find("memory"), std::string::npos);
+}
+
+TEST_F(StoreTest, FileLockedByAnotherProgramIsSavedOnceItIsFree) {
+  Launch run(file());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  run.store.setInt("metal", 3);
+  run.engine.runFrames(2);
+  EXPECT_EQ(run.store.getInt("metal"), 3);
+  EXPECT_EQ(log.count("locked"), 1);
+  EXPECT_TRUE(run.store.persistent());
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  run.engine.runFrames(1);
+  EXPECT_EQ(PreferenceStore(file()).getInt("metal"), 3);
+  EXPECT_EQ(errorLines(), 0);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,185 @@
+#include "platform/device/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/device/preference_store.h"
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or unsets, for nullopt) an environment variable for the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest() {
+    Log::setEcho(false);
+    dir = fs::temp_directory_path() /
+          ("tw-settings-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  ~SettingsTest() override { fs::remove_all(dir); }
+
+  std::string write(const std::string& text, const char* name = "settings.toml") {
+    const fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  fs::path dir;
+  LogCapture log;
+};
+
+TEST_F(SettingsTest, NestedTablesReadAsDottedKeys) {
+  Settings s;
+  ASSERT_TRUE(s.loadFile(write(R"(
+fullscreen = true
+[store]
+path = "/tmp/p.db"
+[run]
+frame_time = 0.05
+seed = 42
+whole_seconds = 2
+[ads.android]
+app_id = "ca-app-1"
+)"),
+                         false));
+  EXPECT_TRUE(s.getBool("fullscreen", false));
+  EXPECT_EQ(s.getString("store.path", ""), "/tmp/p.db");
+  EXPECT_DOUBLE_EQ(s.getDouble("run.frame_time", 0), 0.05);
+  EXPECT_EQ(s.getInt("run.seed", 0), 42);
+  EXPECT_EQ(s.getInt64("run.seed", 0), 42);
+  EXPECT_DOUBLE_EQ(s.getDouble("run.whole_seconds", 0), 2.0) << "a whole number is a number too";
+  EXPECT_EQ(s.getString("ads.android.app_id", ""), "ca-app-1");
+  EXPECT_TRUE(s.has("run.seed"));
+  EXPECT_FALSE(s.has("run"));
+  EXPECT_EQ(s.getInt("absent.key", 7), 7);
+  EXPECT_TRUE(s.errors().empty());
+}
+
+TEST_F(SettingsTest, ValueOfTheWrongTypeIsOneErrorNamingTheKey) {
+  Settings s;
+  ASSERT_TRUE(s.loadFile(write(R"(
+[run]
+seed = "forty"
+frame_time = "fast"
+big = 5000000000
+[ads]
+test_Ad = 1
+id = 12
+ids = ["a", "b"]
+)"),
+                         false));
+  const struct {
+    const char* key;
+    std::function<bool()> readsFallback;
+  } cases[] = {
+      {"run.seed", [&] { return s.getInt("run.seed", -1) == -1; }},
+      {"run.frame_time", [&] { return s.getDouble("run.frame_time", 0.5) == 0.5; }},
+      {"run.big", [&] { return s.getInt("run.big", 3) == 3; }},
+      {"ads.test_Ad", [&] { return s.getBool("ads.test_Ad", true); }},
+      {"ads.id", [&] { return s.getString("ads.id", "none") == "none"; }},
+      {"ads.ids", [&] { return s.getString("ads.ids", "none") == "none"; }},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    const std::size_t before = s.errors().size();
+    EXPECT_TRUE(c.readsFallback()) << c.key;
+    EXPECT_TRUE(c.readsFallback()) << c.key;  // a second read reports nothing new
+    ASSERT_EQ(s.errors().size(), before + 1) << c.key;
+    EXPECT_EQ(s.errors().back().rfind(c.key, 0), 0u) << s.errors().back();
+    ASSERT_EQ(log.lines().size(), 1u) << c.key;
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  }
+  EXPECT_EQ(s.getInt64("run.big", 0), 5000000000);
+  EXPECT_EQ(s.typeProblem("run.seed", Settings::Type::Text), std::nullopt);
+  EXPECT_NE(s.typeProblem("run.seed", Settings::Type::Integer), std::nullopt);
+}
+
+TEST_F(SettingsTest, OverridesTakeTheirTypeFromTheirText) {
+  Settings s;
+  ASSERT_TRUE(s.loadFile(write("[run]\nseed = 1\n[store]\npath = \"a.db\"\n"), false));
+  s.set("run.seed", "99");
+  s.set("store.path", "123");
+  s.set("run.frame_time", "0.25");
+  s.set("window.fullscreen", "true");
+  s.set("device.network", "offline");
+  EXPECT_EQ(s.getInt("run.seed", 0), 99);
+  EXPECT_EQ(s.getString("store.path", ""), "123") << "text from the command line reads as a string";
+  EXPECT_EQ(s.getString("run.seed", ""), "99");
+  EXPECT_DOUBLE_EQ(s.getDouble("run.frame_time", 0), 0.25);
+  EXPECT_TRUE(s.getBool("window.fullscreen", false));
+  EXPECT_EQ(s.getString("device.network", ""), "offline");
+  EXPECT_EQ(s.getInt("device.network", 5), 5);
+  EXPECT_EQ(s.errors().size(), 1u);
+}
+
+TEST_F(SettingsTest, FileFaultsNameTheFile) {
+  const std::string missing = (dir / "missing.toml").string();
+  Settings s;
+  EXPECT_TRUE(s.loadFile(missing, true)) << "an optional file may be absent";
+  EXPECT_TRUE(s.errors().empty());
+
+  const struct {
+    std::string path;
+    const char* fault;
+  } cases[] = {
+      {missing, "no such file"},
+      {write("[run]\nseed = = 4\n", "bad-value.toml"), "line 2"},
+      {write("[store]\npath = \"a\"\n[store]\n", "twice.toml"), "line 3"},
+      {dir.string(), "not a file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(s.loadFile(c.path, false)) << c.path;
+    ASSERT_FALSE(s.errors().empty());
+    EXPECT_NE(s.errors().back().find(c.path), std::string::npos) << s.errors().back();
+    EXPECT_NE(s.errors().back().find(c.fault), std::string::npos) << s.errors().back();
+  }
+  EXPECT_EQ(s.errors().size(), std::size(cases));
+  EXPECT_FALSE(s.has("run.seed")) << "nothing is taken from a file that does not parse";
+  EXPECT_TRUE(log.lines().empty()) << "file faults are left to the caller to report";
+}
+
+TEST_F(SettingsTest, DefaultLocationsFollowTheUserDirectories) {
+  const struct {
+    std::optional<std::string> xdgData, xdgConfig, home;
+    std::string store, settings;
+  } cases[] = {
+      {"/xdg/data", "/xdg/config", "/home/p", "/xdg/data/tidewrack/prefs.db", "/xdg/config/tidewrack/settings.toml"},
+      {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/tidewrack/prefs.db",
+       "/home/p/.config/tidewrack/settings.toml"},
+      // Empty and relative values are not valid base directories.
+      {"", "relative/config", "/home/p", "/home/p/.local/share/tidewrack/prefs.db",
+       "/home/p/.config/tidewrack/settings.toml"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv data("XDG_DATA_HOME", c.xdgData), config("XDG_CONFIG_HOME", c.xdgConfig), home("HOME", c.home);
+    EXPECT_EQ(defaultStorePath(), c.store);
+    EXPECT_EQ(defaultSettingsPath(), c.settings);
+  }
+}
+
+}  // namespace
+}  // namespace tw::test
