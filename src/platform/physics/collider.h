@@ -9,8 +9,15 @@
 // (idempotent: excluding a pair 1,000 times and restoring it once restores
 // it), and a collider can carry a rule "never collide with objects whose tag
 // is one of these", kept by the physics world for objects created later too.
+// Either is nearly free when the pair is already in the asked state, so game
+// code may repeat the calls every frame.
+//
+// A collider that leaves the simulation (disabled, deactivated, destroyed)
+// ends its contacts and triggers silently: no end or leave is reported.
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -19,6 +26,13 @@
 namespace tw {
 
 enum class ColliderShape { Box, Sphere, Capsule };
+
+// The shape reads and writes by name ("Box", "Sphere", "Capsule").
+template <>
+struct FieldTraits<ColliderShape> {
+  static FieldValue read(const ColliderShape& s);
+  static bool write(ColliderShape& s, std::string_view text);
+};
 
 class PhysicsWorld;
 struct BodyState;
@@ -39,6 +53,7 @@ class Collider : public Behaviour<Collider> {
   void setTrigger(bool trigger);
   // Exclude (ignore = true) or restore collisions between this collider and other.
   void ignoreCollision(Collider& other, bool ignore = true);
+  // Whether the two never collide: an excluded pair, or either one's tag rule names the other's tag.
   bool ignoresCollisionWith(const Collider& other) const;
   // Never collide with objects whose tag is in tags (replaces the previous list; empty turns it off).
   void setIgnoredTags(std::vector<std::string> tags);
@@ -51,6 +66,12 @@ class Collider : public Behaviour<Collider> {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
+  // By name: the tags as one text, separated by commas or spaces.
+  void setIgnoredTagList(std::string tags);
+  // Restore every excluded pair (the partners forget this collider).
+  void forgetExclusions();
+  // Both sides hold the pair, so a destroyed collider can remove itself from its partners.
+  std::unordered_set<const Collider*> excluded_;
   std::vector<std::string> ignoredTags_;
   BodyState* state_ = nullptr;  // owned by the physics world while in the simulation
 };

@@ -6,6 +6,12 @@
 // carried bodies follow their parents, Bullet steps once, dynamic bodies move
 // their objects, and the contact and trigger events of the step are gathered
 // and handed to the components after the step, never from inside Bullet.
+//
+// Contacts begin once, persist on every step while the two touch (a point
+// within 1 mm counts as touching, so resting bodies do not flicker) and end
+// once; a pair where either collider is a trigger enters and leaves instead.
+// Events describe the step just run. Static colliders never meet static ones;
+// kinematic and static ones meet each other only through triggers.
 
 #include <memory>
 
@@ -31,16 +37,22 @@ class PhysicsWorld : public FrameSystem {
   // The physics world of the current engine (added on first use).
   static PhysicsWorld& current();
 
+  // ---- global gravity (default 0, -9.81, 0) ----
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
 
+  // ---- queries (they see the poses game code wrote this frame) ----
   // The first collider along the ray within maxDistance. Hits triggers by
-  // default, as the game's queries expect.
+  // default, as the game's queries expect. A collider the ray starts inside
+  // is not reported.
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit& hit,
                bool hitTriggers = true) const;
-  // Whether any collider (triggers included) overlaps a sphere of radius r at centre.
-  bool checkSphere(const Vec3& centre, float radius) const;
+  // Whether any collider (triggers included by default) overlaps a sphere of radius r at centre.
+  bool checkSphere(const Vec3& centre, float radius, bool hitTriggers = true) const;
+  // Whether any collider overlaps a capsule: the segment a-b swept by radius.
+  bool checkCapsule(const Vec3& a, const Vec3& b, float radius, bool hitTriggers = true) const;
 
+  // ---- driven by the engine ----
   void fixedStep(float dt) override;
   void afterFixedStep() override;
 

@@ -6,7 +6,19 @@
 // locks are the flag set below; a frozen axis never moves, whatever sets the
 // velocity. The body needs a Collider on the same object to take part in the
 // simulation; it is removed while the object is inactive or the component
-// disabled, and restored when they come back.
+// disabled, and restored (at rest) when they come back. A disabled Rigidbody
+// leaves its collider in the simulation as a static one.
+//
+// Kinematic bodies follow their object's pose and push dynamic bodies; they
+// have no mass, so nothing pushes them. A dynamic body that game code moves
+// (teleport, drift, lerp, a parent that moves) is carried there and keeps its
+// velocity. A body never collides with the bodies of its ancestors, so a
+// carried body does not push its carrier.
+//
+// Forces, impulses and velocities reach dynamic bodies only; on a body that
+// is not in the simulation they do nothing. The fields may also be written
+// directly (by name); the physics world applies them at the start of the next
+// step, or at once when a method of the body is called.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -68,6 +80,11 @@ class Rigidbody : public Behaviour<Rigidbody> {
  private:
   friend class PhysicsWorld;
   friend class Collider;
+  // The body in the simulation with its fields applied, if it is dynamic.
+  BodyState* dynamicState() const;
+  // By name: a force or an impulse on the centre of mass.
+  void addForceByName(const Vec3& force) { addForce(force); }
+  void addImpulseByName(const Vec3& impulse) { addForce(impulse, ForceMode::Impulse); }
   BodyState* state_ = nullptr;  // owned by the physics world while in the simulation
 };
 

@@ -1,0 +1,94 @@
+// Ray casts and overlap tests of the physics world.
+
+#include <algorithm>
+
+#include "platform/physics/physics_world_impl.h"
+
+namespace tw {
+namespace {
+
+// Longest ray we cast: far beyond any scene, short enough for Bullet's precision.
+constexpr float kMaxRay = 1e5f;
+
+bool isTrigger(const btBroadphaseProxy* proxy) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, bool triggers)
+      : ClosestRayResultCallback(from, to), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ClosestRayResultCallback::needsCollision(proxy) && (triggers || !isTrigger(proxy));
+  }
+  bool triggers;
+};
+
+// Any point at or inside the surface counts; the first one ends the interest.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  explicit OverlapCallback(bool triggers) : triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !hit && ContactResultCallback::needsCollision(proxy) && (triggers || !isTrigger(proxy));
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0.0f) hit = true;
+    return 0.0f;
+  }
+  bool triggers;
+  bool hit = false;
+};
+
+bool overlaps(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, bool triggers) {
+  impl.prepareQuery();
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
+  OverlapCallback callback(triggers);
+  impl.world.contactTest(&probe, callback);
+  return callback.hit;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::prepareQuery() {
+  syncPoses();
+  if (boundsStale) {
+    world.updateAabbs();
+    boundsStale = false;
+  }
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit& hit,
+                           bool hitTriggers) const {
+  const float length = std::min(maxDistance, kMaxRay);
+  if (!(length > 0.0f) || glm::length(direction) < 1e-6f) return false;
+  impl_->prepareQuery();
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + glm::normalize(direction) * length);
+  RayCallback callback(from, to, hitTriggers);
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.hasHit()) return false;
+  hit.collider = static_cast<BodyState*>(callback.m_collisionObject->getUserPointer())->collider;
+  hit.point = toVec(callback.m_hitPointWorld);
+  hit.normal = toVec(callback.m_hitNormalWorld.normalized());
+  hit.distance = callback.m_closestHitFraction * length;
+  return true;
+}
+
+bool PhysicsWorld::checkSphere(const Vec3& centre, float radius, bool hitTriggers) const {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  return overlaps(*impl_, sphere, btTransform(btQuaternion::getIdentity(), toBt(centre)), hitTriggers);
+}
+
+bool PhysicsWorld::checkCapsule(const Vec3& a, const Vec3& b, float radius, bool hitTriggers) const {
+  const Vec3 axis = b - a;
+  const float length = glm::length(axis);
+  // Bullet's capsule lies along Y: turn Y onto the segment.
+  const btQuaternion turn =
+      length > 1e-6f ? shortestArcQuat(btVector3(0, 1, 0), toBt(axis / length)) : btQuaternion::getIdentity();
+  btCapsuleShape capsule(std::max(radius, 1e-4f), length);
+  return overlaps(*impl_, capsule, btTransform(turn, toBt((a + b) * 0.5f)), hitTriggers);
+}
+
+}  // namespace tw

@@ -1,0 +1,156 @@
+#pragma once
+// Inside the physics world (not for game code): one BodyState per collider in
+// the simulation, and the Bullet world that holds them.
+//
+// Every collider in the simulation is a btRigidBody: static without a
+// Rigidbody, kinematic or dynamic with one. The world remembers what it last
+// applied of every authored field and the last pose it exchanged with the
+// object, so that at the start of each step it can tell a game write (field
+// set by name, teleport, drift, parent moved) from its own write-back.
+//
+// Which pairs may collide is decided in one overlap filter that reads the
+// states: static with static never, the tag rules, the excluded pairs, and a
+// carried body with its carrier. The filter only gates new pairs, so every
+// rule change removes or re-adds the pairs it affects at once.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace tw {
+
+inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 toVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+enum class MotionKind { Static, Kinematic, Dynamic };
+
+struct BodyState {
+  PhysicsWorld::Impl* world = nullptr;
+  Collider* collider = nullptr;
+  Rigidbody* body = nullptr;  // null: a static collider
+  GameObject* object = nullptr;
+  std::uint32_t id = 0;     // pair keys; unique per insertion
+  std::size_t index = 0;    // in Impl::states
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> rb;
+  MotionKind kind = MotionKind::Static;
+
+  // What was last applied, compared at each step to notice direct field writes.
+  ColliderShape shapeKind = ColliderShape::Box;
+  Vec3 size{1.0f};
+  Vec3 scale{1.0f};        // the lossy scale the shape was built for
+  Vec3 objectScale{1.0f};  // the object's lossy scale when its pose was last read
+  bool trigger = false;
+  float mass = 1.0f;
+  bool useGravity = true;
+  int constraints = 0;
+  float drag = 0.0f;
+  float angularDrag = 0.0f;
+
+  // Pair rules.
+  std::string tag;
+  std::uint64_t tagBit = 0;      // this object's tag, when some rule names it
+  std::uint64_t ignoreMask = 0;  // the tags this collider never collides with
+  std::vector<std::string> ignoredTags;
+  GameObject* carrier = nullptr;  // nearest ancestor with a collider in the simulation
+
+  // The pose last exchanged with the object.
+  unsigned long revision = 0;
+  Vec3 position{0.0f};
+  Quat rotation = identityRotation();
+};
+
+// A pair touching after a step: ids ordered, a before b.
+struct Touch {
+  std::uint64_t key = 0;
+  bool trigger = false;
+  BodyState* a = nullptr;
+  BodyState* b = nullptr;
+};
+
+enum class EventKind { ContactBegin, ContactPersist, ContactEnd, TriggerEnter, TriggerLeave };
+
+// Colliders, not states: a handler may take a collider out of the simulation
+// while later events still name it; the component stays alive until the end of the frame.
+struct PhysicsEvent {
+  EventKind kind;
+  Collider* a;
+  Collider* b;
+};
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  // ---- membership (components call these from their lifecycle) ----
+  void addCollider(Collider& c);
+  void removeCollider(BodyState& s);
+  // A Rigidbody joins or leaves the collider's body (dynamic or kinematic vs static).
+  void attachRigidbody(BodyState& s, Rigidbody* body);
+
+  // ---- keeping Bullet in line with the components ----
+  // Compare the authored fields with what was applied and apply the differences.
+  void applySettings(BodyState& s);
+  // Push game-written poses (and parents' moves) into Bullet.
+  void syncPoses();
+  void setGravity(const Vec3& g);
+  // Before a query: this frame's poses in, and bounds that match the last step's motion.
+  void prepareQuery();
+
+  // ---- pair rules ----
+  bool mayCollide(const BodyState& a, const BodyState& b) const;
+  void excludePair(BodyState& a, BodyState& b);
+  void restorePair(BodyState& a, BodyState& b);
+  // Drop the pairs of s that the rules now forbid and add those they now allow.
+  void refreshPairs(BodyState& s);
+  std::uint64_t tagBitOf(const std::string& tag) const;
+  std::uint64_t maskOf(const std::vector<std::string>& tags);
+
+  // ---- the step ----
+  void step(float dt);
+  void writeBack();
+  void gatherEvents();
+  void dispatchEvents();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<BodyState>> states;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  float fixedDt = 0.02f;
+  std::uint32_t nextId = 0;
+  std::unordered_map<std::string, std::uint64_t> tagBits;  // tags named by some rule
+  bool tagBitsFullReported = false;
+  bool boundsStale = false;  // Bullet computes bounds before it moves the bodies
+
+  std::vector<Touch> touching;  // after the last step, sorted by key
+  std::vector<Touch> scratch;
+  std::vector<PhysicsEvent> events;       // of the last step
+  std::vector<PhysicsEvent> dispatching;  // being handed out
+
+ private:
+  void configure(BodyState& s);
+  void buildShape(BodyState& s);
+  void syncPose(BodyState& s);
+  void applyDynamics(BodyState& s);
+  void applyGravity(BodyState& s);
+  void applyConstraints(BodyState& s);
+  void applyDamping(BodyState& s);
+  GameObject* findCarrier(const GameObject& o) const;
+};
+
+}  // namespace tw

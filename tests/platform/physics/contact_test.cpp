@@ -1,0 +1,152 @@
+// Contact and trigger callbacks, pair exclusion and tag rules.
+
+#include "physics_fixture.h"
+
+namespace tw::test {
+namespace {
+
+using Contacts = PhysicsTest;
+using Strings = std::vector<std::string>;
+
+TEST_F(Contacts, ABodyFallingThroughATriggerEntersAndLeavesOnce) {
+  GameObject& water = solid("water", ColliderShape::Box, Vec3(0, 0, 0), Vec3(4, 1, 4), "water");
+  col(water).setTrigger(true);
+  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 3, 0));
+  steps(150);
+  EXPECT_EQ(probe(ball).changes(), (Strings{"enter", "leave"}));
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+  EXPECT_EQ(probe(ball).first("enter")->other, "water");
+  EXPECT_EQ(probe(water).first("enter")->other, "ball");
+  EXPECT_LT(ball.position().y, -5.0f);  // a trigger holds nothing up
+}
+
+TEST_F(Contacts, AKinematicBodyMovedByGameCodeMeetsAStaticTrigger) {
+  GameObject& water = solid("water", ColliderShape::Box, Vec3(0, -1, 0), Vec3(10, 1, 10), "water");
+  col(water).setTrigger(true);
+  GameObject& player = body("player", ColliderShape::Capsule, Vec3(0, 3, 0));
+  rb(player).setKinematic(true);
+  steps(2);
+  player.setPosition(Vec3(0, -1, 0));
+  steps(2);
+  player.setPosition(Vec3(0, 3, 0));
+  steps(2);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+}
+
+TEST_F(Contacts, SwitchingToATriggerEndsTheContactAndEnters) {
+  GameObject& shelf = solid("shelf", ColliderShape::Box, Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
+  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 0.6f, 0));
+  steps(50);
+  EXPECT_NEAR(ball.position().y, 0.5f, 0.01f);
+  col(shelf).setTrigger(true);
+  steps(100);
+  EXPECT_EQ(probe(ball).changes(), (Strings{"begin", "end", "enter", "leave"}));
+  EXPECT_EQ(probe(ball).first("end")->frame, probe(ball).first("enter")->frame);
+  EXPECT_LT(ball.position().y, -2.0f);
+}
+
+class RestingContact : public PhysicsTest, public ::testing::WithParamInterface<ColliderShape> {};
+
+// One begin, then a persist on every step: no flicker while resting, asleep or
+// not. At this spot a resting capsule's contact distance wavers around
+// zero.
+TEST_P(RestingContact, BeginsOnceAndPersistsEveryStep) {
+  floor(Vec3(200, 1.2f, 0));
+  GameObject& o = body("resting", GetParam(), Vec3(203, 2.8f, 0));
+  steps(250);
+  const ContactProbe& p = probe(o);
+  ASSERT_EQ(p.changes(), Strings{"begin"});
+  const long begin = p.first("begin")->frame;
+  EXPECT_EQ(p.count("persist"), engine.frameCount() - begin);
+  EXPECT_EQ(p.heard.back().frame, engine.frameCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RestingContact,
+                         ::testing::Values(ColliderShape::Sphere, ColliderShape::Capsule, ColliderShape::Box));
+
+TEST_F(Contacts, ExcludingIsIdempotentAndOneRestoreUndoesIt) {
+  GameObject& ground = floor();
+  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 2, 0));
+  for (int i = 0; i < 1000; ++i) col(ball).ignoreCollision(col(ground));
+  EXPECT_TRUE(col(ground).ignoresCollisionWith(col(ball)));
+  steps(60);
+  EXPECT_LT(ball.position().y, -1.5f);  // passed through
+  EXPECT_TRUE(probe(ball).heard.empty());
+
+  col(ground).ignoreCollision(col(ball), false);
+  EXPECT_FALSE(col(ball).ignoresCollisionWith(col(ground)));
+  ball.setPosition(Vec3(0, 2, 0));
+  rb(ball).setVelocity(Vec3(0));
+  steps(80);
+  EXPECT_NEAR(ball.position().y, 0.5f, 0.01f);  // collides again
+  EXPECT_EQ(probe(ball).changes(), Strings{"begin"});
+}
+
+TEST_F(Contacts, ExcludingAndRestoringAPairAlreadyInContact) {
+  GameObject& ground = floor();
+  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 0.5f, 0));
+  steps(150);  // resting, asleep
+  col(ball).ignoreCollision(col(ground));
+  steps(10);
+  EXPECT_EQ(probe(ball).changes(), (Strings{"begin", "end"}));
+  EXPECT_LT(ball.position().y, 0.3f);  // sinking into the floor
+  EXPECT_GT(ball.position().y, -0.5f);
+
+  // Restored while the two still overlap: the pair comes back at once.
+  col(ball).ignoreCollision(col(ground), false);
+  steps(2);
+  EXPECT_EQ(probe(ball).changes(), (Strings{"begin", "end", "begin"}));
+}
+
+TEST_F(Contacts, ATagRuleCoversObjectsCreatedLaterAndSwitchesOff) {
+  GameObject& ground = floor();
+  col(ground).setIgnoredTags({"barrel", "Fish"});
+  GameObject& barrel = body("barrel", ColliderShape::Sphere, Vec3(0, 2, 0), 1.0f, "barrel");
+  GameObject& plank = body("plank", ColliderShape::Sphere, Vec3(3, 2, 0), 1.0f, "plank");
+  steps(60);
+  EXPECT_LT(barrel.position().y, -1.5f);
+  EXPECT_NEAR(plank.position().y, 0.5f, 0.01f);
+  EXPECT_TRUE(col(barrel).ignoresCollisionWith(col(ground)));
+  EXPECT_FALSE(col(plank).ignoresCollisionWith(col(ground)));
+
+  // The rule now names the resting plank, and no longer the barrel.
+  col(ground).setIgnoredTags({"plank"});
+  barrel.setPosition(Vec3(0, 2, 0));
+  rb(barrel).setVelocity(Vec3(0));
+  steps(80);
+  EXPECT_NEAR(barrel.position().y, 0.5f, 0.01f);
+  EXPECT_LT(plank.position().y, -1.5f);
+
+  col(ground).setIgnoredTags({});
+  EXPECT_FALSE(col(plank).ignoresCollisionWith(col(ground)));
+}
+
+// Two debris that both never collide with "barrel": a barrel passes through
+// them, and they still collide with each other.
+TEST_F(Contacts, TagRulesBetweenDebris) {
+  GameObject& cloth = body("cloth", ColliderShape::Box, Vec3(0, 0.5f, 0), 1.0f, "cloth");
+  GameObject& bottle = body("bottle", ColliderShape::Box, Vec3(0, 1.6f, 0), 1.0f, "bottle");
+  GameObject& barrel = body("barrel", ColliderShape::Box, Vec3(0, 4, 0), 1.0f, "barrel");
+  floor();
+  for (GameObject* o : {&cloth, &bottle}) col(*o).setIgnoredTags({"barrel"});
+  steps(100);
+  EXPECT_NEAR(cloth.position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(bottle.position().y, 1.5f, 0.02f);
+  EXPECT_NEAR(barrel.position().y, 0.5f, 0.02f);  // inside both, resting on the floor
+  EXPECT_EQ(probe(barrel).changes(), Strings{"begin"});
+  EXPECT_EQ(probe(barrel).first("begin")->other, "floor");
+}
+
+TEST_F(Contacts, CallbacksReachOnlyEnabledComponentsOfTheObject) {
+  floor();
+  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 0.6f, 0));
+  ContactProbe& on = probe(ball);
+  ContactProbe& off = ball.add<ContactProbe>();  // a second one
+  off.setEnabled(false);
+  steps(20);
+  EXPECT_EQ(on.changes(), Strings{"begin"});
+  EXPECT_TRUE(off.heard.empty());
+}
+
+}  // namespace
+}  // namespace tw::test

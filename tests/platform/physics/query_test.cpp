@@ -1,0 +1,104 @@
+// Ray casts and overlap tests.
+
+#include "physics_fixture.h"
+
+namespace tw::test {
+namespace {
+
+using Queries = PhysicsTest;
+
+// Along +Z from the origin: a trigger at 2, boxes at 5 and 10 (unit size).
+class RayScene : public PhysicsTest {
+ protected:
+  RayScene() {
+    col(trigger).setTrigger(true);
+    steps(1);
+  }
+  GameObject& trigger = solid("trigger", ColliderShape::Box, Vec3(0, 0, 2));
+  GameObject& near = solid("near", ColliderShape::Box, Vec3(0, 0, 5));
+  GameObject& far = solid("far", ColliderShape::Box, Vec3(0, 0, 10));
+};
+
+TEST_F(RayScene, FirstHitWithinTheMaximumLength) {
+  RayHit hit;
+  EXPECT_FALSE(world().raycast(Vec3(0), kForward, 1.4f, hit));
+  ASSERT_TRUE(world().raycast(Vec3(0), kForward, 1.6f, hit));
+  EXPECT_EQ(hit.collider, &col(trigger));  // triggers count by default
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+
+  EXPECT_FALSE(world().raycast(Vec3(0), kForward, 4.4f, hit, false));
+  ASSERT_TRUE(world().raycast(Vec3(0), Vec3(0, 0, 3), 4.6f, hit, false));  // direction need not be unit
+  EXPECT_EQ(hit.collider, &col(near));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  expectNear(hit.point, Vec3(0, 0, 4.5f), 1e-3f);
+  expectNear(hit.normal, Vec3(0, 0, -1), 1e-3f);
+
+  // Starting inside a collider does not report it.
+  ASSERT_TRUE(world().raycast(Vec3(0, 0, 5), kForward, 20, hit));
+  EXPECT_EQ(hit.collider, &col(far));
+  EXPECT_FALSE(world().raycast(Vec3(0), -kForward, 20, hit));
+  EXPECT_FALSE(world().raycast(Vec3(0), kForward, 0, hit));
+}
+
+TEST_F(RayScene, QueriesSeePosesWrittenThisFrame) {
+  near.setPosition(Vec3(0, 0, 3.5f));
+  RayHit hit;
+  ASSERT_TRUE(world().raycast(Vec3(0), kForward, 20, hit, false));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+  near.setPosition(Vec3(5, 0, 5));
+  EXPECT_TRUE(world().checkSphere(Vec3(5, 0, 5), 0.1f));
+  EXPECT_FALSE(world().checkSphere(Vec3(0, 0, 5), 0.1f));
+}
+
+TEST_F(RayScene, InactiveAndDestroyedCollidersAreNotHit) {
+  RayHit hit;
+  auto first = [&] { return world().raycast(Vec3(0), kForward, 20, hit, false) ? hit.collider : nullptr; };
+  near.setActive(false);
+  EXPECT_EQ(first(), &col(far));
+  near.setActive(true);
+  EXPECT_EQ(first(), &col(near));
+  col(near).setEnabled(false);
+  EXPECT_EQ(first(), &col(far));
+  col(near).setEnabled(true);
+  scene().destroy(near);
+  steps(1);
+  EXPECT_EQ(first(), &col(far));
+}
+
+struct OverlapCase {
+  ColliderShape shape;
+  Vec3 scale;
+  float surface;  // height of the top of the collider at the origin
+};
+
+class SphereOverlap : public PhysicsTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+// A sphere of radius 0.1 just inside reach of the top surface overlaps; just beyond it does not.
+TEST_P(SphereOverlap, NearAndJustBeyondASurface) {
+  const OverlapCase c = GetParam();
+  solid("thing", c.shape, Vec3(0), c.scale);
+  steps(1);
+  EXPECT_TRUE(world().checkSphere(Vec3(0, c.surface + 0.09f, 0), 0.1f));
+  EXPECT_FALSE(world().checkSphere(Vec3(0, c.surface + 0.11f, 0), 0.1f));
+  EXPECT_TRUE(world().checkSphere(Vec3(0), 0.1f));  // deep inside
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SphereOverlap,
+                         ::testing::Values(OverlapCase{ColliderShape::Box, Vec3(1), 0.5f},
+                                           OverlapCase{ColliderShape::Box, Vec3(4, 0.2f, 4), 0.1f},
+                                           OverlapCase{ColliderShape::Sphere, Vec3(2), 1.0f},
+                                           OverlapCase{ColliderShape::Capsule, Vec3(1, 1.5f, 1), 1.5f}));
+
+TEST_F(Queries, OverlapTestsAndTriggers) {
+  GameObject& volume = solid("volume", ColliderShape::Sphere, Vec3(0));
+  col(volume).setTrigger(true);
+  steps(1);
+  EXPECT_TRUE(world().checkSphere(Vec3(0, 0.55f, 0), 0.1f));
+  EXPECT_FALSE(world().checkSphere(Vec3(0, 0.55f, 0), 0.1f, false));
+  // A capsule lying along X from 1 to 3, radius 0.2, reaches the sphere only when it dips to 0.69.
+  EXPECT_FALSE(world().checkCapsule(Vec3(1, 0, 0), Vec3(3, 0, 0), 0.2f));
+  EXPECT_TRUE(world().checkCapsule(Vec3(0.69f, 0, 0), Vec3(3, 0, 0), 0.2f));
+}
+
+}  // namespace
+}  // namespace tw::test
