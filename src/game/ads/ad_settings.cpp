@@ -1,0 +1,235 @@
+#include "game/ads/ad_settings.h"
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "platform/core/engine.h"
+#include "platform/core/reflection.h"
+#include "platform/device/device.h"
+#include "platform/device/settings.h"
+
+namespace tw {
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// This game's own ids with the two networks.
+const AdPlatformIds kAndroidIds{"kesta-app~tidewrack-android", "kesta/tidewrack-android-banner",
+                                "kesta/tidewrack-android-interstitial", "kesta/tidewrack-android-rewarded",
+                                "orvil-tidewrack-android"};
+const AdPlatformIds kIosIds{"kesta-app~tidewrack-ios", "kesta/tidewrack-ios-banner", "kesta/tidewrack-ios-interstitial",
+                            "kesta/tidewrack-ios-rewarded", "orvil-tidewrack-ios"};
+constexpr const char* kDefaultPlacements = "video=3, rewardedVideo=6";
+
+const char* const kIdKeys[] = {"app_id", "banner_id", "interstitial_id", "rewarded_id", "game_id"};
+const char* const kPrefixes[] = {"ads.android.", "ads.ios.", "ads.test.android.", "ads.test.ios."};
+
+std::string trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// "video=3, rewardedVideo=6" -> placements; an error line when malformed.
+std::optional<std::vector<ads::SecondaryAdSdk::Placement>> parsePlacements(std::string_view text, std::string& error) {
+  std::vector<ads::SecondaryAdSdk::Placement> out;
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    const std::string entry = trim(text.substr(0, comma));
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    const auto eq = entry.find('=');
+    const std::string id = trim(std::string_view(entry).substr(0, eq));
+    const auto seconds = eq == std::string::npos ? std::nullopt : parseNumber(trim(std::string_view(entry).substr(eq + 1)));
+    if (id.empty() || !seconds || *seconds < 0) {
+      error = "\"" + entry + "\" is not PLACEMENT=SECONDS";
+      return std::nullopt;
+    }
+    out.push_back({id, *seconds, true});
+  }
+  if (out.empty()) {
+    error = "no placement is given";
+    return std::nullopt;
+  }
+  return out;
+}
+
+template <class E>
+struct Choice {
+  const char* name;
+  E value;
+};
+constexpr Choice<ads::Pacing> kPacings[] = {{"frame", ads::Pacing::Frame}, {"realtime", ads::Pacing::RealTime}};
+constexpr Choice<ads::RewardOutcome> kRewardOutcomes[] = {{"rewarded", ads::RewardOutcome::Rewarded},
+                                                          {"closed", ads::RewardOutcome::Closed}};
+constexpr Choice<ads::ShowResult> kShowOutcomes[] = {
+    {"finished", ads::ShowResult::Finished}, {"skipped", ads::ShowResult::Skipped}, {"failed", ads::ShowResult::Failed}};
+
+template <class E, std::size_t N>
+std::optional<E> choose(const Choice<E> (&choices)[N], const std::string& text) {
+  for (const auto& c : choices)
+    if (text == c.name) return c.value;
+  return std::nullopt;
+}
+
+template <class E, std::size_t N>
+std::string choiceList(const Choice<E> (&choices)[N]) {
+  std::string out;
+  for (const auto& c : choices) out += (out.empty() ? "" : ", ") + std::string(c.name);
+  return out;
+}
+
+// The numbers: key, default, lowest and highest accepted value.
+struct NumberKey {
+  const char* key;
+  double fallback;
+  double low;
+  double high;
+};
+constexpr NumberKey kNumbers[] = {
+    {"ads.primary.fill_rate", 0.9, 0.0, 1.0},         {"ads.primary.load_latency", 1.5, 0.0, kForever},
+    {"ads.primary.show_duration", 5.0, 0.0, kForever}, {"ads.primary.reward_amount", 1.0, -kForever, kForever},
+    {"ads.secondary.fill_rate", 1.0, 0.0, 1.0},       {"ads.secondary.show_duration", 15.0, 0.0, kForever},
+};
+
+double readNumber(const Settings& s, std::string_view key) {
+  for (const NumberKey& n : kNumbers)
+    if (key == n.key) {
+      const double v = s.getDouble(key, n.fallback);
+      return v >= n.low && v <= n.high ? v : n.fallback;
+    }
+  return 0.0;
+}
+
+// The configured placements, or the default ones when the setting is malformed.
+std::vector<ads::SecondaryAdSdk::Placement> readPlacements(const Settings& s) {
+  std::string ignored;
+  auto placements = parsePlacements(s.getString("ads.secondary.placements", kDefaultPlacements), ignored);
+  return placements ? *placements : *parsePlacements(kDefaultPlacements, ignored);
+}
+
+bool knownPlacement(const std::vector<ads::SecondaryAdSdk::Placement>& placements, const std::string& id) {
+  for (const auto& p : placements)
+    if (p.id == id) return true;
+  return false;
+}
+
+std::string idOf(const Settings& s, const std::string& prefix, const char* key, const std::string& fallback) {
+  return s.getString(prefix + key, fallback);
+}
+
+AdPlatformIds readIds(const Settings& s, const std::string& prefix, const AdPlatformIds& d) {
+  return {idOf(s, prefix, "app_id", d.appId), idOf(s, prefix, "banner_id", d.bannerId),
+          idOf(s, prefix, "interstitial_id", d.interstitialId), idOf(s, prefix, "rewarded_id", d.rewardedId),
+          idOf(s, prefix, "game_id", d.gameId)};
+}
+
+ads::PublishedTestIds readTestIds(const Settings& s, const std::string& prefix, PlatformKind platform) {
+  const ads::PublishedTestIds d = ads::PrimaryAdSdk::publishedTestIds(platform);
+  return {idOf(s, prefix, "app_id", d.appId), idOf(s, prefix, "banner_id", d.bannerId),
+          idOf(s, prefix, "interstitial_id", d.interstitialId), idOf(s, prefix, "rewarded_id", d.rewardedId)};
+}
+
+}  // namespace
+
+AdSettings readAdSettings(const Settings& s) {
+  AdSettings a;
+  a.test_Ad = s.getBool("ads.test_Ad", true);
+  a.android = readIds(s, "ads.android.", kAndroidIds);
+  a.ios = readIds(s, "ads.ios.", kIosIds);
+  a.testAndroid = readTestIds(s, "ads.test.android.", PlatformKind::Android);
+  a.testIos = readTestIds(s, "ads.test.ios.", PlatformKind::Ios);
+
+  const ads::Pacing pacing = choose(kPacings, s.getString("ads.pacing", "frame")).value_or(ads::Pacing::Frame);
+  const auto seed = static_cast<unsigned>(s.getInt("ads.seed", 1));
+
+  ads::PrimaryAdSdk::Config& p = a.primary;
+  p.pacing = pacing;
+  p.seed = seed;
+  p.fillRate = readNumber(s, "ads.primary.fill_rate");
+  p.loadLatency = readNumber(s, "ads.primary.load_latency");
+  p.showDuration = readNumber(s, "ads.primary.show_duration");
+  p.rewardOutcome =
+      choose(kRewardOutcomes, s.getString("ads.primary.reward_outcome", "rewarded")).value_or(ads::RewardOutcome::Rewarded);
+  p.rewardType = s.getString("ads.primary.reward_type", "coins");
+  p.rewardAmount = readNumber(s, "ads.primary.reward_amount");
+
+  ads::SecondaryAdSdk::Config& q = a.secondary;
+  q.pacing = pacing;
+  q.seed = seed + 1;
+  q.fillRate = readNumber(s, "ads.secondary.fill_rate");
+  q.showDuration = readNumber(s, "ads.secondary.show_duration");
+  q.showOutcome =
+      choose(kShowOutcomes, s.getString("ads.secondary.show_outcome", "finished")).value_or(ads::ShowResult::Finished);
+  q.placements = readPlacements(s);
+  q.defaultPlacement = s.getString("ads.secondary.default_placement", "video");
+  if (!knownPlacement(q.placements, q.defaultPlacement)) q.defaultPlacement = q.placements.front().id;
+  // The simulated SDK runs where the real one does: on the phones.
+  q.supported = [] { return Device::current().platform() != PlatformKind::Desktop; };
+  return a;
+}
+
+std::vector<std::string> validateAdSettings(const Settings& s) {
+  std::vector<std::string> lines;
+  // Whether the key is present and of the type; a wrong type is one line.
+  const auto fits = [&](const std::string& key, Settings::Type type) {
+    if (auto problem = s.typeProblem(key, type)) {
+      lines.push_back(*problem);
+      return false;
+    }
+    return s.has(key);
+  };
+  const auto oneOf = [&](const char* key, const auto& choices) {
+    const std::string value = fits(key, Settings::Type::Text) ? s.getString(key, "") : "";
+    if (!value.empty() && !choose(choices, value))
+      lines.push_back(std::string(key) + ": \"" + value + "\" is not one of " + choiceList(choices));
+  };
+
+  fits("ads.test_Ad", Settings::Type::Truth);
+  fits("ads.seed", Settings::Type::Integer);
+  for (const char* prefix : kPrefixes)
+    for (const char* id : kIdKeys) fits(std::string(prefix) + id, Settings::Type::Text);
+  fits("ads.primary.reward_type", Settings::Type::Text);
+  for (const NumberKey& n : kNumbers) {
+    if (!fits(n.key, Settings::Type::Number)) continue;
+    const double v = s.getDouble(n.key, n.fallback);
+    if (v < n.low || v > n.high) {
+      char line[160];
+      if (n.high == kForever) {
+        std::snprintf(line, sizeof line, "%s: %g is not at least %g", n.key, v, n.low);
+      } else {
+        std::snprintf(line, sizeof line, "%s: %g is not between %g and %g", n.key, v, n.low, n.high);
+      }
+      lines.push_back(line);
+    }
+  }
+  oneOf("ads.pacing", kPacings);
+  oneOf("ads.primary.reward_outcome", kRewardOutcomes);
+  oneOf("ads.secondary.show_outcome", kShowOutcomes);
+
+  std::string error;
+  if (fits("ads.secondary.placements", Settings::Type::Text) &&
+      !parsePlacements(s.getString("ads.secondary.placements", ""), error))
+    lines.push_back("ads.secondary.placements: " + error);
+  if (fits("ads.secondary.default_placement", Settings::Type::Text)) {
+    const std::string placement = s.getString("ads.secondary.default_placement", "");
+    if (!knownPlacement(readPlacements(s), placement))
+      lines.push_back("ads.secondary.default_placement: \"" + placement + "\" is not one of the placements");
+  }
+  return lines;
+}
+
+ads::PrimaryAdSdk& primaryAdNetwork() {
+  Engine& engine = Engine::current();
+  if (auto* sdk = engine.service<ads::PrimaryAdSdk>()) return *sdk;
+  return ads::PrimaryAdSdk::install(engine, readAdSettings(Settings::current()).primary);
+}
+
+ads::SecondaryAdSdk& secondaryAdNetwork() {
+  Engine& engine = Engine::current();
+  if (auto* sdk = engine.service<ads::SecondaryAdSdk>()) return *sdk;
+  return ads::SecondaryAdSdk::install(engine, readAdSettings(Settings::current()).secondary);
+}
+
+}  // namespace tw

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include "ad_world.h"
+#include "game/state/state_keys.h"
+#include "platform/ui/button.h"
+
+namespace tw::test {
+namespace {
+
+using ads::AdFormat;
+
+TEST(AdManager, ChoosesIdsForThePlatformAndTestFlag) {
+  const AdSettings defaults = readAdSettings(Settings::current());
+  const auto live = [](const AdPlatformIds& ids) {
+    return ads::PublishedTestIds{ids.appId, ids.bannerId, ids.interstitialId, ids.rewardedId};
+  };
+  struct Case {
+    PlatformKind platform;
+    bool testAd;
+    ads::PublishedTestIds primaryIds;
+    std::string gameId;
+  };
+  const Case cases[] = {
+      {PlatformKind::Android, true, defaults.testAndroid, defaults.android.gameId},
+      {PlatformKind::Android, false, live(defaults.android), defaults.android.gameId},
+      {PlatformKind::Ios, true, defaults.testIos, defaults.ios.gameId},
+      {PlatformKind::Ios, false, live(defaults.ios), defaults.ios.gameId},
+      {PlatformKind::Desktop, true, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(platformKindName(c.platform)) + (c.testAd ? " test" : " live"));
+    AdWorld w(c.platform);
+    AdsCallerManager& m = w.makeManager([&](AdsCallerManager& a) { a.test_Ad = c.testAd; });
+    EXPECT_EQ(m.KestaAppId, c.primaryIds.appId);
+    EXPECT_EQ(m.KestaBannerAdId, c.primaryIds.bannerId);
+    EXPECT_EQ(m.KestaIntestritialAdId, c.primaryIds.interstitialId);
+    EXPECT_EQ(m.RewardedKestaAdID, c.primaryIds.rewardedId);
+    EXPECT_EQ(m.OrvilAdId, c.gameId);
+    EXPECT_EQ(w.primary->appId(), c.primaryIds.appId);
+    const auto inits = w.secondary->initializations();
+    if (c.platform == PlatformKind::Desktop) {
+      EXPECT_TRUE(inits.empty()) << "no secondary network off the phones";
+      EXPECT_TRUE(w.primary->pendingLoads().empty());
+      continue;
+    }
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].gameId, c.gameId);
+    EXPECT_EQ(inits[0].testMode, c.testAd);
+    const auto pending = w.primary->pendingLoads();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].format, AdFormat::RewardedVideo);
+    EXPECT_EQ(pending[0].unitId, c.primaryIds.rewardedId);
+    EXPECT_EQ(pending[1].format, AdFormat::Interstitial);
+    EXPECT_EQ(pending[1].unitId, c.primaryIds.interstitialId);
+  }
+}
+
+TEST(AdManager, CreationWithTheNetworkSetsUpBothNetworks) {
+  AdWorld w;
+  GameObject& o = w.scene().create("ads");
+  Button& button = o.add<Button>();
+  AdsCallerManager& m = o.add<AdsCallerManager>();
+  w.frames(1);
+  EXPECT_TRUE(w.log.contains("Internet Available"));
+  EXPECT_TRUE(w.log.contains("Orvil Banner"));
+  EXPECT_TRUE(w.secondary->bannerVisible());
+  EXPECT_TRUE(w.primary->initialized());
+  ASSERT_EQ(m.rewardBasedVideo, &w.primary->rewardBasedVideo());
+  EXPECT_EQ(m.rewardBasedVideo->onAdRewarded().handlerCount(), 1u);
+  EXPECT_STREQ(m.interstitial->state(), "loading");
+
+  // Every load goes with the same targeting.
+  const auto pending = w.primary->pendingLoads();
+  ASSERT_EQ(pending.size(), 2u);
+  const ads::AdRequest& r = pending[1].request;
+  EXPECT_EQ(r.testDevices, (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"}));
+  EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
+  EXPECT_EQ(r.gender, ads::Gender::Male);
+  ASSERT_TRUE(r.birthday);
+  EXPECT_EQ(r.birthday->year * 10000 + r.birthday->month * 100 + r.birthday->day, 19850101);
+  EXPECT_EQ(r.childDirected, std::optional<bool>(false));
+  EXPECT_EQ(r.extras, (std::vector<std::pair<std::string, std::string>>{{"color_bg", "9B30FF"}}));
+
+  // The button on the manager's object asks for a rewarded video (none is ready).
+  EXPECT_EQ(m.adButton.get(), &button);
+  button.click();
+  EXPECT_EQ(WatchVideoBehaviour::novideo, 1);
+}
+
+TEST(AdManager, WithoutTheNetworkAtCreationNoPrimaryAdEverExists) {
+  AdWorld w;
+  w.device().setNetworkMode(NetworkMode::Offline);
+  AdsCallerManager& m = w.makeManager();
+  w.device().setNetworkMode(NetworkMode::Online);  // coming back changes nothing for this run
+  EXPECT_FALSE(w.log.contains("Internet Available"));
+  EXPECT_FALSE(w.primary->initialized());
+  EXPECT_FALSE(w.secondary->bannerVisible());
+  EXPECT_EQ(m.rewardBasedVideo, nullptr);
+
+  m.RequestBanner();
+  m.LoadAdCall();
+  m.IntestritialAdCall();
+  m.LevelFailedAdCall();  // the video is not ready: nothing, and nothing waits for it
+  w.frames(1);
+  for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedVideo}) {
+    EXPECT_EQ(w.primary->liveAds(f), f == AdFormat::RewardedVideo ? 1 : 0) << ads::adFormatName(f);
+    EXPECT_EQ(w.primary->loadsRequested(f), 0) << ads::adFormatName(f);
+  }
+  w.makeReady("video");
+  w.seconds(1);
+  EXPECT_EQ(w.onScreen(), "nothing");
+
+  m.LevelFailedAdCall();  // the video is ready now: shown within the call
+  EXPECT_EQ(w.onScreen(), "secondary video");
+  w.closeAll();
+  m.PauseAdCall();  // the video is spent: both wait for it, and each shows it in turn
+  m.LevelCompleteAdCall();
+  w.seconds(1);
+  EXPECT_EQ(w.onScreen(), "nothing");
+  for (int wait = 0; wait < 2; ++wait) {
+    w.makeReady("video");
+    w.seconds(0.26);
+    EXPECT_EQ(w.onScreen(), "secondary video");
+    w.closeAll();
+  }
+
+  // Rewarded requests go straight to the secondary network.
+  w.makeReady("video");
+  w.makeReady("rewardedVideo");
+  m.RewardedAdShowMultiple();
+  EXPECT_EQ(w.onScreen(), "secondary rewarded video");
+}
+
+// Each call point shows a loaded interstitial and at once replaces it with a new request.
+TEST(AdManager, CallPointsShowALoadedInterstitialAndRequestTheNext) {
+  AdWorld w;
+  AdsCallerManager& m = w.makeManager();
+  w.fillStartupLoads();
+  const std::pair<const char*, void (AdsCallerManager::*)()> calls[] = {
+      {"LoadAdCall", &AdsCallerManager::LoadAdCall},
+      {"IntestritialAdCall", &AdsCallerManager::IntestritialAdCall},
+      {"PauseAdCall", &AdsCallerManager::PauseAdCall},
+      {"LevelCompleteAdCall", &AdsCallerManager::LevelCompleteAdCall},
+      {"LevelFailedAdCall", &AdsCallerManager::LevelFailedAdCall},
+  };
+  int requests = 1;
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    ads::InterstitialAd* shown = m.interstitial.get();
+    ASSERT_TRUE(shown->isLoaded());
+    w.log.clear();
+    (m.*call)();
+    EXPECT_EQ(w.onScreen(), "primary interstitial");
+    EXPECT_NE(m.interstitial.get(), shown) << "the shown interstitial is destroyed and replaced";
+    EXPECT_EQ(w.primary->liveAds(AdFormat::Interstitial), 1);
+    EXPECT_EQ(w.primary->loadsRequested(AdFormat::Interstitial), ++requests);
+    EXPECT_STREQ(m.interstitial->state(), "loading");
+    w.closeAll();
+    EXPECT_TRUE(w.log.contains("HandleInterstitialOpened event received"));
+    EXPECT_TRUE(w.log.contains("HandleInterstitialClosed event received"));
+    w.primary->completeLoad(AdFormat::Interstitial, true);
+    w.frames(1);
+  }
+  // Nothing was left waiting for the secondary video.
+  w.makeReady("video");
+  w.seconds(1);
+  EXPECT_EQ(w.onScreen(), "nothing");
+}
+
+TEST(AdManager, LevelFailedPrefersAReadyVideoThenTheInterstitial) {
+  struct Case {
+    bool videoReady;
+    bool interstitialLoaded;
+    const char* shown;
+  };
+  for (const Case& c : {Case{true, true, "secondary video"}, Case{false, true, "primary interstitial"},
+                        Case{false, false, "nothing"}}) {
+    SCOPED_TRACE(c.shown);
+    AdWorld w;
+    AdsCallerManager& m = w.makeManager();
+    if (c.interstitialLoaded) w.fillStartupLoads();
+    if (c.videoReady) w.makeReady("video");
+    m.LevelFailedAdCall();
+    EXPECT_EQ(w.onScreen(), c.shown);
+    EXPECT_EQ(m.interstitial->isLoaded(), c.interstitialLoaded && c.videoReady) << "kept for a later moment";
+  }
+}
+
+TEST(AdManager, WaitingForTheVideoStandsStillWhilePausedAndEachWaitShowsIt) {
+  AdWorld w;
+  AdsCallerManager& m = w.makeManager();  // the interstitial is still loading
+  w.engine.setTimeScale(0);  // the pause button pauses before it asks for its ad
+  m.PauseAdCall();
+  m.PauseAdCall();
+  w.makeReady("video");
+  w.frames(120);
+  EXPECT_EQ(w.onScreen(), "nothing") << "no polling at time scale 0";
+  w.engine.setTimeScale(1);
+  w.seconds(0.26);
+  EXPECT_EQ(w.onScreen(), "secondary video");
+  w.closeAll();
+  w.makeReady("video");
+  w.seconds(0.26);
+  EXPECT_EQ(w.onScreen(), "secondary video") << "the second wait shows it as well";
+  w.closeAll();
+  w.makeReady("video");
+  w.seconds(1);
+  EXPECT_EQ(w.onScreen(), "nothing") << "both waits have ended";
+}
+
+TEST(AdManager, RewardedVideoComesFromTheNetworkThatHasOne) {
+  struct Case {
+    const char* name;
+    bool testAd;
+    bool primaryLoaded;
+    bool defaultReady;
+    bool rewardReady;
+    std::string shown;
+    int novideo;
+  };
+  const Case cases[] = {
+      {"primary first", false, true, true, true, "primary rewarded video", 0},
+      {"test mode never shows the primary one", true, true, true, true, "secondary rewarded video", 0},
+      {"primary not loaded", false, false, true, true, "secondary rewarded video", 0},
+      {"no video anywhere", true, true, false, true, "nothing", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdWorld w;
+    AdsCallerManager& m = w.makeManager([&](AdsCallerManager& a) { a.test_Ad = c.testAd; });
+    if (c.primaryLoaded) w.fillStartupLoads();
+    if (c.defaultReady) w.makeReady("video");
+    if (c.rewardReady) w.makeReady("rewardedVideo");
+    m.RewardedAdShowMultiple();
+    EXPECT_EQ(w.onScreen(), c.shown);
+    EXPECT_EQ(WatchVideoBehaviour::novideo, c.novideo);
+  }
+}
+
+TEST(AdManager, BannerIsReusedOnceLoadedAndRebuiltAfterAFailure) {
+  AdWorld w;
+  AdsCallerManager& m = w.makeManager();
+  m.RequestBanner();
+  w.primary->completeLoad(AdFormat::Banner, false, "No fill");
+  w.frames(1);
+  EXPECT_TRUE(w.log.contains("HandleFailedToReceiveAd event received with message: No fill"));
+  EXPECT_FALSE(m.BannerLoadedBool);
+
+  ads::BannerView* failed = m.bannerView.get();
+  m.RequestBanner();
+  EXPECT_NE(m.bannerView.get(), failed);
+  EXPECT_EQ(w.primary->liveAds(AdFormat::Banner), 1);
+  EXPECT_EQ(m.bannerView->size(), ads::AdSize::MediumRectangle);
+  EXPECT_EQ(m.bannerView->position(), ads::AdPosition::BottomLeft);
+  w.primary->completeLoad(AdFormat::Banner, true);
+  w.frames(1);
+  EXPECT_TRUE(w.log.contains("HandleAdLoaded event received"));
+  EXPECT_TRUE(m.BannerLoadedBool);
+
+  m.HideBanner();
+  EXPECT_TRUE(w.primary->visibleBanners().empty());
+  ads::BannerView* loaded = m.bannerView.get();
+  m.RequestBanner();
+  EXPECT_EQ(m.bannerView.get(), loaded);
+  EXPECT_EQ(w.primary->loadsRequested(AdFormat::Banner), 2) << "no new request";
+  EXPECT_EQ(w.primary->visibleBanners().size(), 1u);
+  w.device().setNetworkMode(NetworkMode::Offline);
+  m.HideBanner();
+  EXPECT_EQ(w.primary->visibleBanners().size(), 1u) << "hiding needs the network";
+}
+
+// Each primary event reaches its own handler, which writes its line.
+TEST(AdManager, EveryPrimaryEventReachesItsHandler) {
+  AdWorld w;
+  AdsCallerManager& m = w.makeManager([](AdsCallerManager& a) { a.test_Ad = false; });
+  m.RequestBanner();
+  w.primary->completeLoad(AdFormat::RewardedVideo, false, "timeout");
+  w.primary->completeLoad(AdFormat::Interstitial, true);
+  w.primary->completeLoad(AdFormat::Banner, true);
+  w.frames(1);
+  w.primary->clickBanner();
+  w.frames(1);
+
+  m.LoadAdCall();
+  w.frames(1);
+  w.primary->clickAd();
+  w.frames(1);
+  w.primary->closeAd();
+  w.primary->completeLoad(AdFormat::Interstitial, false, "No fill");  // the replacement
+  w.frames(1);
+
+  m.HandleShowResult(ads::ShowResult::Failed);  // asks for a new primary rewarded video
+  w.primary->completeLoad(AdFormat::RewardedVideo, true);
+  w.frames(1);
+  m.RewardedAdShowMultiple();
+  w.frames(1);
+  w.primary->clickAd();
+  w.frames(1);
+  w.primary->watchToEnd();
+  w.frames(1);
+  for (const char* line : {
+           "HandleAdLoaded event received",
+           "HandleAdOpened event received",
+           "HandleAdLeftApplication event received",
+           "HandleAdClosed event received",
+           "HandleInterstitialLoaded event received",
+           "HandleInterstitialOpened event received",
+           "HandleInterstitialLeftApplication event received",
+           "HandleInterstitialClosed event received",
+           "HandleInterstitialFailedToLoad event received with message: No fill",
+           "HandleRewardBasedVideoFailedToLoad event received with message: timeout",
+           "HandleRewardBasedVideoLoaded event received",
+           "HandleRewardBasedVideoOpened event received",
+           "HandleRewardBasedVideoStarted event received",
+           "HandleRewardBasedVideoLeftApplication event received",
+           "HandleRewardBasedVideoRewarded event received for 1 coins",
+           "HandleRewardBasedVideoClosed event received",
+       })
+    EXPECT_EQ(w.log.count(line), 1) << line;
+  EXPECT_TRUE(m.BannerLoadedBool);
+  EXPECT_EQ(w.primary->loadsRequested(AdFormat::Interstitial), 2) << "a failed load is not retried";
+}
+
+TEST(AdManager, MailboxServesOneOfTheFirstFourPerFrameOnlyWhileReachable) {
+  AdWorld w;
+  w.makeManager();
+  w.fillStartupLoads();
+  PreferenceStore& s = w.store();
+  const char* const four[] = {keys::kLoadAdCallDB, keys::kPauseAdCallDB, keys::kLvlCompleteAdCallDB,
+                              keys::kLvlFailedAdCallDB};
+  const auto flags = [&] {
+    std::string out;
+    for (const char* k : four) out += std::to_string(s.getInt(k));
+    return out + "|" + std::to_string(s.getInt(keys::kRewardAdCallDB));
+  };
+
+  // Unreachable: only the reward flag is served.
+  w.device().setNetworkMode(NetworkMode::Offline);
+  for (const char* k : four) s.setInt(k, 1);
+  s.setInt(keys::kRewardAdCallDB, 1);
+  w.frames(3);
+  EXPECT_EQ(flags(), "1111|0");
+  EXPECT_EQ(WatchVideoBehaviour::novideo, 1) << "the reward flag asked for a video";
+
+  // Reachable: in order, one a frame; the first shows the loaded interstitial.
+  w.device().setNetworkMode(NetworkMode::Online);
+  w.frames(1);
+  EXPECT_EQ(flags(), "0111|0");
+  EXPECT_EQ(w.onScreen(), "primary interstitial");
+  for (const char* expected : {"0011|0", "0001|0", "0000|0"}) {
+    w.frames(1);
+    EXPECT_EQ(flags(), expected);
+  }
+
+  // Any value other than 1 is neither served nor cleared.
+  w.closeAll();
+  w.primary->completeLoad(AdFormat::Interstitial, true);
+  for (const char* k : four) s.setInt(k, 2);
+  s.setInt(keys::kRewardAdCallDB, 2);
+  WatchVideoBehaviour::novideo = 0;
+  w.frames(5);
+  EXPECT_EQ(flags(), "2222|2");
+  EXPECT_EQ(w.onScreen(), "nothing");
+  EXPECT_EQ(WatchVideoBehaviour::novideo, 0);
+}
+
+TEST(AdManager, OneManagerForTheRunSurvivesSceneLoads) {
+  AdWorld w;
+  EXPECT_EQ(AdsCallerManager::Instance(), nullptr);
+  // A scene holding a manager; every load of it brings a newcomer.
+  w.engine.registerScene(1, "game", [](Scene& s) { s.create("ads").add<AdsCallerManager>(); });
+  w.engine.loadScene(1);
+  w.frames(2);
+  AdsCallerManager* run = AdsCallerManager::Instance();
+  ASSERT_NE(run, nullptr);
+  w.fillStartupLoads();
+  run->PauseAdCall();  // shows the interstitial; its replacement starts loading
+  w.closeAll();
+  run->PauseAdCall();  // nothing loaded: waits for the video across the load
+  w.store().setInt(keys::kRewardWacthed, 1);
+
+  w.engine.loadScene(1);
+  w.frames(2);
+  EXPECT_EQ(w.store().getInt(keys::kRewardWacthed), 0) << "the newcomer resets it before it goes";
+  EXPECT_EQ(w.secondary->initializations().size(), 2u) << "and initialises the secondary network again";
+  EXPECT_EQ(AdsCallerManager::Instance(), run);
+  EXPECT_EQ(w.scene().findComponents<AdsCallerManager>(true).size(), 1u);
+  EXPECT_EQ(w.primary->loadsRequested(AdFormat::Interstitial), 2) << "the newcomer made no ads";
+  w.makeReady("video");
+  w.seconds(0.26);
+  EXPECT_EQ(w.onScreen(), "secondary video") << "the wait went on across the load";
+}
+
+TEST(AdManager, InstanceFindsAManagerAndKeepsItAcrossLoads) {
+  AdWorld w;
+  w.engine.registerScene(1, "empty", [](Scene&) {});
+  // Created inside a batch, as scene content: the accessor finds it before it wakes.
+  AdsCallerManager* found = nullptr;
+  w.scene().buildBatch([&] {
+    w.scene().create("ads").add<AdsCallerManager>();
+    found = AdsCallerManager::Instance();
+  });
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(found->gameObject().survivesSceneLoads());
+  EXPECT_FALSE(found->gameObject().destroying()) << "waking after the accessor recorded it, it stays";
+  w.engine.loadScene(1);
+  w.frames(2);
+  EXPECT_EQ(AdsCallerManager::Instance(), found);
+}
+
+}  // namespace
+}  // namespace tw::test
