@@ -11,4 +11,5 @@ void registerScenes(Engine& engine);
 // Scene indices of the fixtures.
 inline constexpr int kRunnerTestScene = 100;
 inline constexpr int kHookFixtureScene = 101;  // hook fishing: raft, launcher, sea, debris spawner
+inline constexpr int kFrontendDemoScene = 102;  // the window front end: sea, raft, debris, camera, HUD
 }  // namespace tw

@@ -1,0 +1,19 @@
+#pragma once
+// The HUD: the scene's UI model drawn with ImGui at its rect positions, active
+// objects only, parents before children. Text labels are text, images are
+// fill gauges and buttons are buttons. The pointer going down on a button
+// queues its press and coming up its release (UiInput runs them in the next
+// frame's input step, and the button decides whether it is usable). The HUD
+// holds no game state.
+
+#include "platform/core/math.h"
+
+namespace tw {
+
+class Scene;
+
+// Draw the UI of `scene` on a screen of this size (canvas units are pixels).
+// Call between ImGui::NewFrame() and ImGui::Render().
+void drawHud(Scene& scene, const Vec2& screen);
+
+}  // namespace tw

@@ -1,0 +1,324 @@
+#include "app/window_front_end.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/hud.h"
+#include "app/renderer.h"
+#include "app/screenshot.h"
+#include "app/sound_output.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/media/render_settings.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kHudFontPixels = 24.0f;
+constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
+
+class FrontEnd;
+
+// The frame's draw step, handed to the window while one is open.
+class WindowDraw : public FrameSystem {
+ public:
+  void draw() override;
+  FrontEnd* frontEnd = nullptr;
+};
+
+class FrontEnd {
+ public:
+  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  bool open();
+  int run();
+  // The draw step: the 3D view, then the HUD over it.
+  void drawFrame();
+
+ private:
+  void readEvents();
+  void handle(const SDL_Event& e);
+  void pointerAt(float x, float y) { pointer_ = Vec2(x, y); }
+  void pointerButton(bool down);
+  void reportScreen();
+  void applyDeviceRequests();
+
+  Engine& engine_;
+  const WindowOptions& options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  bool imgui_ = false;
+  bool rendererReady_ = false;
+  Renderer renderer_;
+  SoundOutput sound_;
+  std::vector<SDL_GameController*> controllers_;
+  int drawnWidth_ = 0, drawnHeight_ = 0;
+  bool closeRequested_ = false;
+
+  // The pointer in window pixels (y down), from mouse and finger events. A
+  // press is latched until the HUD has seen it, so a tap within one frame counts.
+  Vec2 pointer_{0.0f};
+  bool pointerDown_ = false;
+  bool pressLatched_ = false;
+
+  // A key that goes down and up within one turn keeps its release for the
+  // next turn, so the frame still sees it go down (and not stay held).
+  std::set<std::string> downThisTurn_;
+  std::vector<std::string> deferredUps_;
+
+  // The device's requests as last seen; only changes are applied.
+  bool seenFullScreen_ = false;
+  int seenWidth_ = 0, seenHeight_ = 0, seenVibrations_ = 0;
+};
+
+void WindowDraw::draw() {
+  if (frontEnd) frontEnd->drawFrame();
+}
+
+bool FrontEnd::open() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Log::error(std::string("window: SDL cannot start its video (") + SDL_GetError() + ")");
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) {
+    Log::error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+    return false;
+  }
+  gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_) {
+    Log::error(std::string("window: no OpenGL 3.3 context (") + SDL_GetError() + ")");
+    return false;
+  }
+  // Some drivers (Xvfb) refuse a swap interval; frames then simply are not paced.
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  if (!(rendererReady_ = renderer_.init())) return false;
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui_ = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // runs and tests leave no imgui.ini behind
+  io.LogFilename = nullptr;
+  std::error_code missing;
+  if (std::filesystem::exists(kHudFont, missing)) io.Fonts->AddFontFromFileTTF(kHudFont, kHudFontPixels);
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+
+  // Controllers carry vibration; none is no loss.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  sound_.open();
+  reportScreen();
+  return true;
+}
+
+// The device learns what the screen is; from then on its changes are requests.
+void FrontEnd::reportScreen() {
+  Device& device = Device::of(engine_);
+  SDL_DisplayMode display;
+  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) == 0)
+    device.setDisplaySize(display.w, display.h);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (device.screenWidth() != width || device.screenHeight() != height || device.fullScreen() != options_.fullScreen)
+    device.setResolution(width, height, options_.fullScreen);
+  seenFullScreen_ = device.fullScreen();
+  seenWidth_ = device.screenWidth();
+  seenHeight_ = device.screenHeight();
+  seenVibrations_ = device.vibrationCount();
+}
+
+FrontEnd::~FrontEnd() {
+  if (imgui_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (rendererReady_) renderer_.shutdown();
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  sound_.close();
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+int FrontEnd::run() {
+  WindowDraw* drawStep = engine_.service<WindowDraw>();
+  if (!drawStep) drawStep = &engine_.add(std::make_unique<WindowDraw>());
+  drawStep->frontEnd = this;
+
+  int code = kWindowOk;
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 before = SDL_GetPerformanceCounter();
+  for (int frame = 1; options_.frames < 0 || frame <= options_.frames; ++frame) {
+    if (options_.beforeFrame) options_.beforeFrame(frame);
+    readEvents();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // The first frame has no previous one to measure from.
+    const double seconds = frame == 1 ? engine_.config().frameTime
+                                      : std::clamp(double(now - before) / ticksPerSecond, 0.0, kLongestFrame);
+    before = now;
+    engine_.frame(seconds);
+    sound_.playNew(engine_.scene());
+
+    const bool last = closeRequested_ || engine_.quitRequested() || frame == options_.frames;
+    if (last && !options_.screenshotPath.empty() &&
+        !writeScreenshot(options_.screenshotPath, drawnWidth_, drawnHeight_))
+      code = kScreenshotFailed;
+    SDL_GL_SwapWindow(window_);
+    if (last) break;
+    applyDeviceRequests();
+  }
+  drawStep->frontEnd = nullptr;
+  return code;
+}
+
+void FrontEnd::readEvents() {
+  for (const std::string& key : deferredUps_) engine_.input().queueKeyUp(key);
+  deferredUps_.clear();
+  downThisTurn_.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    handle(e);
+  }
+  // The engine's pointer is in canvas units: pixels up from the bottom left, like the UI's rects.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  engine_.input().setPointer(Vec2(pointer_.x, float(height) - pointer_.y), pointerDown_ || pressLatched_);
+}
+
+void FrontEnd::pointerButton(bool down) {
+  pointerDown_ = down;
+  if (down) pressLatched_ = true;
+}
+
+void FrontEnd::handle(const SDL_Event& e) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  switch (e.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      engine_.requestQuit();
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        std::string name = SDL_GetKeyName(e.key.keysym.sym);
+        if (name.empty()) break;
+        downThisTurn_.insert(name);
+        engine_.input().queueKeyDown(std::move(name));
+      }
+      break;
+    case SDL_KEYUP: {
+      std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      if (downThisTurn_.count(name)) deferredUps_.push_back(std::move(name));
+      else engine_.input().queueKeyUp(name);
+      break;
+    }
+    // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointerAt(float(e.motion.x), float(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        pointerAt(float(e.button.x), float(e.button.y));
+        pointerButton(e.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+      pointerAt(e.tfinger.x * float(width), e.tfinger.y * float(height));
+      if (e.type != SDL_FINGERMOTION) pointerButton(e.type == SDL_FINGERDOWN);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+        SDL_GameControllerClose(c);
+        return true;
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEnd::drawFrame() {
+  SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
+  static const RenderSettings kDefaults;
+  const RenderSettings* settings = engine_.service<RenderSettings>();
+  renderer_.draw(engine_.scene(), settings ? *settings : kDefaults, engine_.time(), drawnWidth_, drawnHeight_);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  // The backend polls the mouse, and only with focus; the pointer tracked from
+  // events works for touches and windows without focus too.
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(pointer_.x, pointer_.y);
+  io.MouseDown[0] = pointerDown_ || pressLatched_;
+  pressLatched_ = false;
+  ImGui::NewFrame();
+  drawHud(engine_.scene(), Vec2(io.DisplaySize.x, io.DisplaySize.y));
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// Full screen takes the display's own resolution; leaving it sets the
+// requested window size, since without a window manager SDL does not restore it.
+void FrontEnd::applyDeviceRequests() {
+  const Device* device = engine_.service<Device>();
+  if (!device) return;
+  if (device->fullScreen() != seenFullScreen_ || device->screenWidth() != seenWidth_ ||
+      device->screenHeight() != seenHeight_) {
+    seenFullScreen_ = device->fullScreen();
+    seenWidth_ = device->screenWidth();
+    seenHeight_ = device->screenHeight();
+    if (seenFullScreen_) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, seenWidth_, seenHeight_);
+    }
+  }
+  if (device->vibrationCount() != seenVibrations_) {
+    seenVibrations_ = device->vibrationCount();
+    for (SDL_GameController* c : controllers_) SDL_GameControllerRumble(c, 0xC000, 0xC000, 250);
+  }
+}
+
+}  // namespace
+
+int runWindow(Engine& engine, const WindowOptions& options) {
+  FrontEnd frontEnd(engine, options);
+  if (!frontEnd.open()) return kWindowUnavailable;
+  return frontEnd.run();
+}
+
+}  // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+// The window front end: an SDL2 window with an OpenGL 3.3 context in which the
+// engine's frames run at real frame time. Each loop turn reads the window's
+// events (keys to Input by SDL key name, mouse and finger to the pointer, the
+// close button to quit), runs Engine::frame, whose draw step renders the
+// scene and the HUD, plays new one-shots, and applies the device's
+// full-screen and vibration requests.
+//
+// Runs without a display too: SDL_VIDEODRIVER=offscreen draws through EGL,
+// and SDL_AUDIODRIVER=dummy stands in for a sound card.
+
+#include <functional>
+#include <string>
+
+namespace tw {
+
+class Engine;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullScreen = false;
+  int frames = -1;             // run this many frames and return; -1: until quit
+  std::string screenshotPath;  // write a PNG of the last frame here ("" for none)
+  bool vsync = true;
+  std::string title = "Tidewrack";
+  // Called before each frame's events are read, with that frame's number
+  // (1 for the first); tests push SDL events here.
+  std::function<void(int frame)> beforeFrame;
+};
+
+// Exit codes of runWindow.
+inline constexpr int kWindowOk = 0;
+inline constexpr int kWindowUnavailable = 1;  // no window or no OpenGL 3.3 context
+inline constexpr int kScreenshotFailed = 2;
+
+// Open the window, run frames until quit (the close button, Engine::requestQuit)
+// or `frames` have run, close it and return one of the codes above. Failures
+// log one error line; the engine is left as it was for the caller to shut down.
+int runWindow(Engine& engine, const WindowOptions& options);
+
+}  // namespace tw

@@ -1,0 +1,352 @@
+// The window front end on SDL's offscreen driver: real frames, real GL,
+// events pushed into SDL's queue the way a player's input arrives.
+
+#include "app/window_front_end.h"
+
+#include <SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/sound_output.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/device/device.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/camera.h"
+#include "platform/media/mesh_shape.h"
+#include "platform/media/render_settings.h"
+#include "platform/media/sea.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "support/engine_fixture.h"
+
+namespace tw {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct Pixel {
+  int r, g, b;
+};
+
+// A decoded PNG.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  Pixel at(int x, int y) const {
+    const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+Picture load(const std::string& path) {
+  Picture pic;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
+  if (!data) return pic;
+  pic.rgb.assign(data, data + std::size_t(pic.width) * pic.height * 3);
+  stbi_image_free(data);
+  return pic;
+}
+
+class WindowTest : public test::EngineTest {
+ protected:
+  WindowTest() {
+    // CTest sets these; a run by hand gets the same drivers.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+  }
+  ~WindowTest() override {
+    std::error_code ignored;
+    std::filesystem::remove(shot, ignored);
+  }
+
+  // Sea at 0, a red box ahead of a camera that looks slightly down at it.
+  void seaAndBox() {
+    scene().create("sea").add<Sea>();
+    GameObject& box = scene().create("box");
+    box.setPosition(Vec3(0.0f, 1.0f, 4.0f));
+    box.add<MeshShape>([](MeshShape& m) {
+      m.color = Vec3(0.9f, 0.1f, 0.1f);
+      m.size = Vec3(2.0f);
+    });
+    GameObject& camera = scene().create("camera");
+    camera.setPosition(Vec3(0.0f, 2.0f, -4.0f));
+    camera.lookAt(Vec3(0.0f, 1.0f, 4.0f));
+    camera.add<Camera>();
+  }
+
+  // A button whose centre is at canvas (80, 135): a quarter across, three quarters up.
+  Button& button() {
+    GameObject& o = scene().create("button");
+    o.add<RectTransform>([](RectTransform& r) {
+      r.anchor = Vec2(0.25f, 0.75f);
+      r.size = Vec2(60.0f, 40.0f);
+    });
+    Button& b = o.add<Button>();
+    b.onPress.addListener([this] { events.push_back("press"); });
+    b.onRelease.addListener([this] { events.push_back("release"); });
+    b.onClick.addListener([this] { events.push_back("click"); });
+    return b;
+  }
+
+  // Push events into SDL's queue at the start of the given frames.
+  void at(int frame, std::function<void()> push) { pushes.push_back({frame, std::move(push)}); }
+
+  int run() {
+    options.beforeFrame = [this](int frame) {
+      for (auto& [when, push] : pushes)
+        if (when == frame) push();
+      if (sample) sample(frame);
+    };
+    return runWindow(engine, options);
+  }
+
+  WindowOptions options;
+  std::string shot = (std::filesystem::temp_directory_path() / ("tidewrack-window-test-" + std::to_string(getpid()) + ".png")).string();
+  std::vector<std::pair<int, std::function<void()>>> pushes;
+  std::function<void(int)> sample;
+  std::vector<std::string> events;
+};
+
+void pushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+void pushFinger(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  SDL_PushEvent(&e);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowTest, DrawsSkyAboveSeaAndTheShapesBetween) {
+  seaAndBox();
+  scene().create("label").add<Text>([](Text& t) { t.text = "Hello"; });
+  options.frames = 3;
+  options.screenshotPath = shot;
+  ASSERT_EQ(run(), kWindowOk);
+  EXPECT_EQ(engine.frameCount(), 3);
+
+  const Picture pic = load(shot);
+  ASSERT_EQ(pic.width, kWidth);
+  ASSERT_EQ(pic.height, kHeight);
+  std::set<int> colours;
+  int red = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel p = pic.at(x, y);
+      colours.insert(p.r << 16 | p.g << 8 | p.b);
+      if (p.r > p.g + 80 && p.r > p.b + 80) ++red;
+    }
+  EXPECT_GT(colours.size(), 100u) << "a flat picture";
+  EXPECT_GT(red, kWidth * kHeight / 50) << "the box is missing";
+  const Pixel sky = pic.at(kWidth / 2, 2), sea = pic.at(kWidth / 2, kHeight - 3);
+  EXPECT_GT(sky.b, 150) << "the sky should be bright blue at the top";
+  EXPECT_LT(sea.r + sea.g + sea.b, sky.r + sky.g + sky.b) << "the sea should be darker, at the bottom";
+
+  // The draw step is idle once the window has closed.
+  frames(2);
+}
+
+TEST_F(WindowTest, DenseFogTurnsTheSceneToTheFogColour) {
+  seaAndBox();
+  RenderSettings& fog = RenderSettings::current();
+  fog.fogColor = Color(0.8f, 0.2f, 0.6f, 1.0f);
+  fog.fogDensity = 2.0f;
+  options.frames = 2;
+  options.screenshotPath = shot;
+  ASSERT_EQ(run(), kWindowOk);
+
+  const Picture pic = load(shot);
+  ASSERT_EQ(pic.width, kWidth);
+  for (const auto& [x, y] : {std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth / 2, kHeight - 3}}) {
+    const Pixel p = pic.at(x, y);
+    EXPECT_NEAR(p.r, 204, 8);
+    EXPECT_NEAR(p.g, 51, 8);
+    EXPECT_NEAR(p.b, 153, 8);
+  }
+}
+
+TEST_F(WindowTest, PointerPressAndReleaseReachTheButton) {
+  // The button's centre in window pixels (y down): (80, 45).
+  using Pushes = std::vector<std::pair<int, std::function<void()>>>;
+  struct Case {
+    const char* name;
+    Pushes input;  // events pushed at the start of these frames
+    std::vector<std::string> expected;
+    int framesHeld;  // frames that ended with the button pressed
+  };
+  const std::vector<Case> cases = {
+      {"mouse held",
+       {{2, [] { pushMouse(SDL_MOUSEMOTION, 80, 45), pushMouse(SDL_MOUSEBUTTONDOWN, 80, 45); }},
+        {5, [] { pushMouse(SDL_MOUSEBUTTONUP, 80, 45); }}},
+       {"press", "release", "click"},
+       3},
+      {"mouse tapped within one frame",
+       {{2, [] { pushMouse(SDL_MOUSEBUTTONDOWN, 80, 45), pushMouse(SDL_MOUSEBUTTONUP, 80, 45); }}},
+       {"press", "release", "click"},
+       1},
+      {"finger tapped within one frame",
+       {{2, [] { pushFinger(SDL_FINGERDOWN, 0.25f, 0.25f), pushFinger(SDL_FINGERUP, 0.25f, 0.25f); }}},
+       {"press", "release", "click"},
+       1},
+      {"mouse held beside the button",
+       {{2, [] { pushMouse(SDL_MOUSEBUTTONDOWN, 200, 45); }}, {4, [] { pushMouse(SDL_MOUSEBUTTONUP, 200, 45); }}},
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene().clear();
+    events.clear();
+    pushes = c.input;
+    Button& b = button();
+    int held = 0;
+    sample = [&](int) { held += b.pressed() ? 1 : 0; };
+    options.frames = 8;
+    ASSERT_EQ(run(), kWindowOk);
+    EXPECT_EQ(events, c.expected);
+    EXPECT_EQ(held, c.framesHeld);
+  }
+}
+
+TEST_F(WindowTest, ThePointerReachesTheEngineInCanvasUnits) {
+  at(2, [] { pushMouse(SDL_MOUSEBUTTONDOWN, 80, 45); });
+  std::vector<std::pair<Vec2, bool>> seen;
+  sample = [&](int) { seen.emplace_back(engine.input().pointerPosition(), engine.input().pointerDown()); };
+  options.frames = 3;
+  ASSERT_EQ(run(), kWindowOk);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_FALSE(seen[1].second);  // frame 1
+  EXPECT_TRUE(seen[2].second);   // frame 2, after the press
+  EXPECT_EQ(seen[2].first, Vec2(80.0f, 135.0f));
+}
+
+TEST_F(WindowTest, KeysReachTheEngineBySdlName) {
+  // F5 tapped within one frame; W pressed and kept down.
+  at(2, [] { pushKey(SDL_KEYDOWN, SDLK_F5), pushKey(SDL_KEYUP, SDLK_F5), pushKey(SDL_KEYDOWN, SDLK_w); });
+  struct State {
+    bool f5Down, f5Held, wHeld;
+  };
+  std::vector<State> after;  // after[i]: input as frame i left it
+  sample = [&](int) {
+    const Input& in = engine.input();
+    after.push_back({in.keyDown("F5"), in.keyHeld("F5"), in.keyHeld("W")});
+  };
+  options.frames = 5;
+  ASSERT_EQ(run(), kWindowOk);
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_TRUE(after[2].f5Down);
+  EXPECT_FALSE(after[3].f5Down);
+  EXPECT_FALSE(after[4].f5Held) << "a tap must not leave the key held";
+  EXPECT_TRUE(after[4].wHeld);
+}
+
+TEST_F(WindowTest, QuitEndsTheLoopAfterThatFrame) {
+  const std::vector<std::pair<const char*, std::function<void(Engine&)>>> quits = {
+      {"game asks", [](Engine& e) { e.requestQuit(); }},
+      {"window closed", [](Engine&) { pushQuit(); }},
+  };
+  for (const auto& [name, quit] : quits) {
+    SCOPED_TRACE(name);
+    Engine fresh;
+    options.beforeFrame = [&](int frame) {
+      if (frame == 3) quit(fresh);
+    };
+    EXPECT_EQ(runWindow(fresh, options), kWindowOk);
+    EXPECT_EQ(fresh.frameCount(), 3);
+    EXPECT_TRUE(fresh.quitRequested());
+  }
+}
+
+TEST_F(WindowTest, DeviceResolutionRequestsResizeTheWindow) {
+  at(2, [] { Device::current().setResolution(400, 240, false); });
+  options.frames = 4;
+  options.screenshotPath = shot;
+  ASSERT_EQ(run(), kWindowOk);
+  const Picture pic = load(shot);
+  EXPECT_EQ(pic.width, 400);
+  EXPECT_EQ(pic.height, 240);
+}
+
+TEST_F(WindowTest, FailuresAreOneErrorLineAndACode) {
+  struct Case {
+    const char* name;
+    const char* videoDriver;
+    std::string screenshot;
+    int code;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"no OpenGL", "dummy", "", kWindowUnavailable, "window:"},
+      {"unwritable screenshot", "offscreen", "/nonexistent-dir/shot.png", kScreenshotFailed, "cannot write"},
+  };
+  const std::string driver = std::getenv("SDL_VIDEODRIVER");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    log.clear();
+    options.frames = 2;
+    options.screenshotPath = c.screenshot;
+    EXPECT_EQ(run(), c.code);
+    EXPECT_EQ(log.count(c.logged), 1);
+  }
+  setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+}
+
+TEST(SoundOutputTest, EachRecordedOneShotIsHeardOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Engine engine;
+  AudioSource& source = engine.scene().create("speaker").add<AudioSource>();
+  SoundOutput sound;
+  ASSERT_TRUE(sound.open());
+  source.playOneShot("splash");
+  source.playOneShot("reload", 0.5f);
+  sound.playNew(engine.scene());
+  EXPECT_EQ(sound.tonesStarted(), 2);
+  sound.playNew(engine.scene());
+  EXPECT_EQ(sound.tonesStarted(), 2);
+  engine.scene().create("other").add<AudioSource>().playOneShot("splash");
+  source.playOneShot("splash");
+  sound.playNew(engine.scene());
+  EXPECT_EQ(sound.tonesStarted(), 4);
+}
+
+}  // namespace
+}  // namespace tw
