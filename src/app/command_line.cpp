@@ -70,8 +70,8 @@ struct KnownSetting {
   Check check;
 };
 constexpr KnownSetting kKnownSettings[] = {
-    {"store.path", nonEmptyText},           {"run.frame_time", positiveNumber}, {"run.seed", wholeNumber},
-    {"device.network", networkMode},        {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
+    {"store.path", nonEmptyText},    {"run.frame_time", positiveNumber}, {"run.seed", wholeNumber},
+    {"device.network", networkMode}, {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
 };
 
 // The named flags that stand for one setting each.

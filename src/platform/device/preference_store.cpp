@@ -65,8 +65,8 @@ std::string timestamp() {
 bool moveAside(const std::string& path, std::string& aside, std::string& reason) {
   const std::string base = path + ".corrupt-" + timestamp();
   aside = base;
-  for (int n = 2; fs::exists(aside); ++n) aside = base + "-" + std::to_string(n);
   std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
   if (ec) {
     reason = ec.message();

@@ -122,6 +122,9 @@ TEST_F(StoreTest, WritesReachTheFileAtTheEndOfTheFrame) {
   EXPECT_FALSE(PreferenceStore(file()).hasKey("Quests")) << "written before the frame ended";
   run.engine.runFrames(1);
   EXPECT_EQ(PreferenceStore(file()).getInt("Quests"), 4);
+  run.store.setInt("Quests", 5);
+  run.engine.shutdown();  // quitting writes out before anything is torn down
+  EXPECT_EQ(PreferenceStore(file()).getInt("Quests"), 5);
 }
 
 TEST_F(StoreTest, DeleteAllReachesTheFile) {
@@ -178,7 +181,8 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
       const std::string marker = "moved it to \"";
       const std::size_t at = line.find(marker);
       ASSERT_NE(at, std::string::npos) << line;
-      const std::string aside = line.substr(at + marker.size(), line.find('"', at + marker.size()) - at - marker.size());
+      const std::size_t from = at + marker.size();
+      const std::string aside = line.substr(from, line.find('"', from) - from);
       EXPECT_NE(aside.find("prefs.db.corrupt-"), std::string::npos) << aside;
       EXPECT_EQ(readFile(aside), original) << "the damaged file is kept whole";
 
@@ -190,6 +194,19 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
     EXPECT_EQ(Launch(file()).store.getInt("gameplayed"), 1);
     EXPECT_EQ(errorLines(), 1);
   }
+}
+
+TEST_F(StoreTest, StoredValuesThatAreNotIntegersReadAsAbsent) {
+  { Launch(file()).store.setInt("wood", 3); }
+  sql(file(), "INSERT INTO prefs VALUES ('big', 5000000000), ('text', 'abc'), ('real', 2.5)");
+  Launch run(file());
+  EXPECT_TRUE(run.store.persistent());
+  EXPECT_EQ(run.store.getInt("wood"), 3);
+  for (const char* key : {"big", "text", "real"}) {
+    EXPECT_FALSE(run.store.hasKey(key)) << key;
+    EXPECT_EQ(log.count("\"" + std::string(key) + "\" is not a 32-bit integer"), 1) << key;
+  }
+  EXPECT_EQ(log.count("moved it to"), 0) << "the rest of the file is sound";
 }
 
 TEST_F(StoreTest, UnwritableLocationIsReportedOnceAndTheStoreWorksInMemory) {
