@@ -10,7 +10,6 @@
 // attached here goes through the main-thread queue, so the Handle* methods
 // below always run on the main thread, at the start of a frame.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -1,6 +1,5 @@
 #include "platform/ads/main_thread_queue.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "platform/core/log.h"

@@ -114,8 +114,6 @@ struct PrimaryCore : SimCore {
 PrimaryAdObject::PrimaryAdObject(detail::PrimaryCore& core, AdFormat format, std::string unitId)
     : core_(core), ad_(core.make(format, std::move(unitId))) {}
 
-PrimaryAdObject::~PrimaryAdObject() = default;
-
 AdEvent<EventArgs>& PrimaryAdObject::onAdLoaded() { return ad_->loadedEvent; }
 AdEvent<AdFailedToLoadEventArgs>& PrimaryAdObject::onAdFailedToLoad() { return ad_->failedEvent; }
 AdEvent<EventArgs>& PrimaryAdObject::onAdOpening() { return ad_->openingEvent; }
@@ -169,6 +167,43 @@ void PrimaryAdObject::load(const AdRequest& request) {
     core_.thread().after(core_.config.loadLatency,
                          [core, ad, serial, filled] { core->finishLoad(ad, serial, filled, "No fill"); });
   }
+}
+
+void PrimaryAdObject::present(bool rewarded) {
+  AdSender sender;
+  {
+    std::lock_guard lock(core_.mutex);
+    // A full-screen ad shows only when loaded and while no other is on screen.
+    if (ad_->destroyed || !ad_->loaded || core_.presented) return;
+    ad_->loaded = false;
+    core_.presented = ad_;
+    sender = ad_->sender;
+  }
+  auto* core = &core_;
+  auto ad = ad_;
+  OnScreenAd screen;
+  screen.network = AdNetwork::Primary;
+  screen.format = sender.format;
+  screen.unitId = sender.unitId;
+  screen.duration = core_.config.showDuration;
+  screen.rewarded = rewarded;
+  core_.present(
+      screen,
+      [ad, sender, rewarded] {
+        ad->openingEvent.raise(sender, {});
+        if (rewarded) ad->startedEvent.raise(sender, {});
+      },
+      [core, ad, sender, rewarded](detail::ShowEnd how) {
+        {
+          std::lock_guard lock(core->mutex);
+          core->presented.reset();
+        }
+        const bool reward =
+            rewarded && (how == detail::ShowEnd::Completed ||
+                         (how == detail::ShowEnd::Timeout && core->config.rewardOutcome == RewardOutcome::Rewarded));
+        if (reward) ad->rewardedEvent.raise(sender, Reward{core->config.rewardType, core->config.rewardAmount});
+        ad->closedEvent.raise(sender, {});
+      });
 }
 
 void PrimaryAdObject::release() {
@@ -226,43 +261,6 @@ void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& uni
 
 void RewardBasedVideoAd::show() { present(true); }
 
-void PrimaryAdObject::present(bool rewarded) {
-  AdSender sender;
-  {
-    std::lock_guard lock(core_.mutex);
-    // A full-screen ad shows only when loaded and while no other is on screen.
-    if (ad_->destroyed || !ad_->loaded || core_.presented) return;
-    ad_->loaded = false;
-    core_.presented = ad_;
-    sender = ad_->sender;
-  }
-  auto* core = &core_;
-  auto ad = ad_;
-  OnScreenAd screen;
-  screen.network = AdNetwork::Primary;
-  screen.format = sender.format;
-  screen.unitId = sender.unitId;
-  screen.duration = core_.config.showDuration;
-  screen.rewarded = rewarded;
-  core_.present(
-      screen,
-      [ad, sender, rewarded] {
-        ad->openingEvent.raise(sender, {});
-        if (rewarded) ad->startedEvent.raise(sender, {});
-      },
-      [core, ad, sender, rewarded](detail::ShowEnd how) {
-        {
-          std::lock_guard lock(core->mutex);
-          core->presented.reset();
-        }
-        const bool reward =
-            rewarded && (how == detail::ShowEnd::Completed ||
-                         (how == detail::ShowEnd::Timeout && core->config.rewardOutcome == RewardOutcome::Rewarded));
-        if (reward) ad->rewardedEvent.raise(sender, Reward{core->config.rewardType, core->config.rewardAmount});
-        ad->closedEvent.raise(sender, {});
-      });
-}
-
 // ---- the SDK ----
 
 PrimaryAdSdk::PrimaryAdSdk(MainThreadQueue& queue, Config config)
@@ -297,7 +295,7 @@ PublishedTestIds PrimaryAdSdk::publishedTestIds(PlatformKind platform) {
 
 void PrimaryAdSdk::initialize(const std::string& appId) {
   if (appId.empty()) {
-    Log::error("primary ad network: cannot initialise without an app id");
+    Log::warning("primary ad network: cannot initialise without an app id");
     return;
   }
   std::lock_guard lock(core_->mutex);

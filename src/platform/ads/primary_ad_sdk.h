@@ -122,7 +122,7 @@ class PrimaryAdObject {
 
  protected:
   PrimaryAdObject(detail::PrimaryCore& core, AdFormat format, std::string unitId);
-  ~PrimaryAdObject();
+  ~PrimaryAdObject() = default;
   void load(const AdRequest& request);
   // Show a loaded full-screen ad.
   void present(bool rewarded);
@@ -194,7 +194,7 @@ class PrimaryAdSdk {
   static PublishedTestIds publishedTestIds(PlatformKind platform);
 
   // ---- the SDK ----
-  // Start the SDK; an empty app id is refused with one error line.
+  // Start the SDK; an empty app id is refused with one warning.
   void initialize(const std::string& appId);
   bool initialized() const;
   std::string appId() const;

@@ -128,7 +128,7 @@ void SecondaryAdSdk::initialize(const std::string& gameId, bool testMode) {
     return;
   }
   if (gameId.empty()) {
-    Log::error("secondary ad network: cannot initialise without a game id");
+    Log::warning("secondary ad network: cannot initialise without a game id");
     return;
   }
   std::lock_guard lock(core_->mutex);

@@ -240,7 +240,11 @@ TEST(AdManager, RewardedVideoComesFromTheNetworkThatHasOne) {
 TEST(AdManager, BannerIsReusedOnceLoadedAndRebuiltAfterAFailure) {
   AdWorld w;
   AdsCallerManager& m = w.makeManager();
+  // The loaded flag set by name while there is no banner: one is built rather than shown.
+  EXPECT_TRUE(m.callMethod("HandleAdLoaded"));
+  m.HideBanner();
   m.RequestBanner();
+  ASSERT_TRUE(m.bannerView);
   w.primary->completeLoad(AdFormat::Banner, false, "No fill");
   w.frames(1);
   EXPECT_TRUE(w.log.contains("HandleFailedToReceiveAd event received with message: No fill"));

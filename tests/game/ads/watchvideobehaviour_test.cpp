@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "ad_world.h"
@@ -55,6 +56,12 @@ TEST(RewardedGrants, GrantOneUnitOfTheKindTheVideoNames) {
       EXPECT_EQ(w.store().getInt(keys::kRewardWacthed), 1);
     }
   }
+  // A count at the top of its range stays there.
+  request.videoName = "wood";
+  w.store().setInt("wood", std::numeric_limits<std::int32_t>::max());
+  m.HandleShowResult(ads::ShowResult::Finished);
+  EXPECT_EQ(w.store().getInt("wood"), std::numeric_limits<std::int32_t>::max());
+
   // No request component in the scene: the video still counts as watched, nothing is granted.
   w.scene().destroy(request.gameObject());
   w.frames(1);
