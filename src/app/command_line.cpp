@@ -72,6 +72,8 @@ struct KnownSetting {
 constexpr KnownSetting kKnownSettings[] = {
     {"store.path", nonEmptyText},    {"run.frame_time", positiveNumber}, {"run.seed", wholeNumber},
     {"device.network", networkMode}, {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
+    {"run.scene", wholeNumber},      {"run.frames", positiveWholeNumber}, {"run.screenshot", nonEmptyText},
+    {"window.width", positiveWholeNumber}, {"window.height", positiveWholeNumber},
 };
 
 // The named flags that stand for one setting each.
@@ -88,6 +90,9 @@ constexpr SettingFlag kSettingFlags[] = {
     {"--network", "device.network", "auto|online|offline", "internet reachability (auto: the machine's interfaces)"},
     {"--platform", "device.platform", "android|ios|desktop", "platform kind to run as (default desktop)"},
     {"--memory", "device.memory_mb", "MB", "system memory size to report (default the machine's)"},
+    {"--scene", "run.scene", "N", "scene index to start in"},
+    {"--frames", "run.frames", "N", "run this many frames, then quit"},
+    {"--screenshot", "run.screenshot", "FILE", "write a PNG of the last frame (window mode)"},
 };
 
 Check checkOf(std::string_view key) {

@@ -1,1 +1,61 @@
-int main() { return 0; }
+// tidewrack: the game in a window, or headless (a scenario, or a fixed number of frames).
+
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/scenario_runner.h"
+#include "app/window_front_end.h"
+#include "game/ads/ad_settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/settings.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+// Frames a headless run without a scenario plays when not told otherwise: one minute of game.
+constexpr int kDefaultHeadlessFrames = 3600;
+
+int runHeadless(tw::Engine& engine, const tw::Settings& settings) {
+  const int frames = settings.getInt("run.frames", kDefaultHeadlessFrames);
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.runFrames(1);
+  tw::Log::info("headless run ended after " + std::to_string(engine.frameCount()) + " frames, " +
+                std::to_string(engine.time()) + " s of game time");
+  return 0;
+}
+
+int runInWindow(tw::Engine& engine, const tw::Settings& settings) {
+  tw::WindowOptions options;
+  options.width = settings.getInt("window.width", options.width);
+  options.height = settings.getInt("window.height", options.height);
+  options.frames = settings.getInt("run.frames", -1);
+  options.screenshotPath = settings.getString("run.screenshot", "");
+  return tw::runWindow(engine, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tw::Settings& settings = tw::Settings::current();
+  const tw::CommandLine cl = tw::parseCommandLine(argc, argv, settings, std::cout, std::cerr);
+  if (cl.exitNow) return cl.exitCode;
+  // Before anything reads them: a bad ad setting stops the program like any other.
+  const std::vector<std::string> adProblems = tw::validateAdSettings(settings);
+  for (const std::string& p : adProblems) std::cerr << "tidewrack: " << p << '\n';
+  if (!adProblems.empty()) return 2;
+
+  tw::Engine engine(tw::engineConfig(settings));
+  tw::applySettings(settings, engine);
+  tw::registerScenes(engine);
+
+  int rc = 0;
+  if (!cl.scenario.empty()) {
+    const tw::ScenarioResult r = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario);
+    rc = r.failed > 0 ? 1 : 0;
+  } else {
+    engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
+    rc = cl.headless ? runHeadless(engine, settings) : runInWindow(engine, settings);
+  }
+  engine.shutdown();
+  return rc;
+}

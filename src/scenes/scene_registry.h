@@ -12,4 +12,7 @@ void registerScenes(Engine& engine);
 inline constexpr int kRunnerTestScene = 100;
 inline constexpr int kHookFixtureScene = 101;  // hook fishing: raft, launcher, sea, debris spawner
 inline constexpr int kFrontendDemoScene = 102;  // the window front end: sea, raft, debris, camera, HUD
+
+// The scene the game opens in: the fishing scene, until the menu scene exists.
+inline constexpr int kStartScene = kHookFixtureScene;
 }  // namespace tw
