@@ -39,7 +39,12 @@ const Template kSplash{"splash", identityRotation(), [](GameObject& root) {
 
 const Template kHook{"hook", identityRotation(), [](GameObject& root) {
                        root.setLocalScale(Vec3(0.5f));
-                       root.add<Rigidbody>([](Rigidbody& b) { b.mass = 1.0f; });
+                       // The return moves the hook directly while its body keeps its velocity and
+                       // gravity: drag caps the fall at about 3 units/s, slow enough for the ease-in to win.
+                       root.add<Rigidbody>([](Rigidbody& b) {
+                         b.mass = 0.5f;
+                         b.drag = 3.0f;
+                       });
                        root.add<Collider>([](Collider& c) { c.shape = ColliderShape::Sphere; });
                        root.add<LineRenderer>();
                        root.add<Collideandgetobjectback>([](Collideandgetobjectback& h) {

@@ -1,0 +1,229 @@
+// Floating debris: the spawner's schedule, drift and its locks, the end
+// volumes, the raft, and buoyancy.
+
+#include "game/hook/collisionobjectignore.h"
+#include "game/hook/floatobject.h"
+#include "game/hook/objectspawn.h"
+#include "hook_test_support.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace tw::test {
+namespace {
+
+class DebrisTest : public EngineTest {
+ protected:
+  DebrisTest() { registerScenes(engine); }  // the fixture's templates
+
+  GameObject& volume(const char* tag, const Vec3& at, const Vec3& size, bool trigger) {
+    GameObject& o = scene().create(std::string("volume ") + tag, tag);
+    o.setPosition(at);
+    o.setLocalScale(size);
+    o.add<Collider>([&](Collider& c) { c.isTrigger = trigger; });
+    return o;
+  }
+  objectspawn& spawner(std::vector<const Template*> templates, std::vector<Vec3> points) {
+    GameObject& root = scene().create("spawner");
+    std::vector<ObjectRef> refs;
+    for (const Vec3& p : points) {
+      GameObject& point = root.addChild("point");
+      point.setPosition(p);
+      refs.push_back(point.ref());
+    }
+    return root.add<objectspawn>([&](objectspawn& s) {
+      s.spawnobj = std::move(templates);
+      s.spawnpoints = refs;
+    });
+  }
+  std::size_t debrisCount() { return scene().findComponents<collisionobjectignore>().size(); }
+  GameObject& debris(const char* tag, const Vec3& at) {
+    const Template* t = debrisTemplate(tag);
+    return scene().instantiate(*t, at, t->rotation);
+  }
+};
+
+TEST_F(DebrisTest, SpawnAttemptsComeAtFourTwelveAndTwentySecondsAndWaitWhilePaused) {
+  spawner({debrisTemplate("bush")}, {Vec3(0.0f, 50.0f, 0.0f)});
+  struct Step {
+    double until;  // game seconds since the scene started
+    std::size_t spawned;
+  };
+  const Step steps[] = {{3.9, 0}, {4.1, 1}, {11.9, 1}, {12.1, 2}, {19.9, 2}, {20.1, 3}};
+  for (const Step& s : steps) {
+    seconds(s.until - Time::time());
+    EXPECT_EQ(debrisCount(), s.spawned) << "at " << s.until << " s";
+  }
+  engine.setTimeScale(0.0f);
+  seconds(30.0);
+  EXPECT_EQ(debrisCount(), 3u);
+}
+
+TEST_F(DebrisTest, AnAttemptAtAnOccupiedPointIsSkippedNotRetried) {
+  const Vec3 point(0.0f, 50.0f, 0.0f);
+  GameObject& blocker = volume("Untagged", point, Vec3(0.5f), false);
+  objectspawn& s = spawner({debrisTemplate("bush")}, {point});
+  seconds(4.1);
+  EXPECT_EQ(debrisCount(), 0u);
+  scene().destroy(blocker);
+  seconds(4.0);
+  EXPECT_EQ(debrisCount(), 0u);
+  seconds(4.0);
+  EXPECT_EQ(debrisCount(), 1u);
+  s.ObjectSpawn();  // the new debris holds the point
+  EXPECT_EQ(debrisCount(), 1u);
+}
+
+TEST_F(DebrisTest, ASpawnerWithNothingToDrawFromSaysSoOnceAndSpawnsNothing) {
+  struct Case {
+    const char* what;
+    std::vector<const Template*> templates;
+    std::vector<Vec3> points;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no templates", {}, {Vec3(0.0f, 50.0f, 0.0f)}, "no debris templates to draw from"},
+      {"no points", {debrisTemplate("bush")}, {}, "no spawn points to draw from"},
+      {"neither", {}, {}, "no debris templates and no spawn points"},
+      {"only an empty entry", {nullptr}, {Vec3(0.0f, 50.0f, 0.0f)}, "no debris templates to draw from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    objectspawn& s = spawner(c.templates, c.points);
+    EXPECT_EQ(log.count(c.error), 1);
+    seconds(5.0);
+    s.ObjectSpawn();
+    EXPECT_EQ(debrisCount(), 0u);
+    scene().destroy(s.gameObject());
+    frames(1);
+  }
+}
+
+TEST_F(DebrisTest, ATemplateThatCannotFloatIsLeftOutWhenTheSceneIsBuilt) {
+  const Template sinker{"sinker", identityRotation(), [](GameObject& root) {
+                          root.setTag("bush");
+                          root.add<FloatObject>([](FloatObject& f) { f.threshold = 0.0f; });
+                        }};
+  objectspawn& s = spawner({&sinker, debrisTemplate("bush")}, {Vec3(0.0f, 50.0f, 0.0f)});
+  EXPECT_EQ(log.count("template \"sinker\" has a FloatObject with threshold 0"), 1);
+  ASSERT_EQ(s.spawnobj.size(), 1u);
+  EXPECT_EQ(s.spawnobj[0], debrisTemplate("bush"));
+}
+
+TEST_F(DebrisTest, DebrisDriftsAlongItsTemplatesBackwardAxisHeldStillForTheFirstSecond) {
+  const Template* bush = debrisTemplate("bush");
+  const Template turned{"turned bush", fromEuler(Vec3(0.0f, 90.0f, 0.0f)), bush->build};
+  const Vec3 starts[] = {Vec3(0.0f, 30.0f, 0.0f), Vec3(20.0f, 30.0f, 5.0f)};
+  std::vector<GameObject*> pieces;
+  for (const Vec3& at : starts) pieces.push_back(&scene().instantiate(turned, at, turned.rotation));
+  frames(30);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pieces[i]->get<Rigidbody>()->constraints, collisionobjectignore::kHeldLocks);
+    // Backward of a quarter turn to the right is -X; nothing else moves while held.
+    EXPECT_NEAR(pieces[i]->position().x, starts[i].x - 0.2f * 0.5f, 1e-4);
+    EXPECT_NEAR(pieces[i]->position().y, starts[i].y, 1e-4);
+    EXPECT_NEAR(pieces[i]->position().z, starts[i].z, 1e-4);
+  }
+  frames(90);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pieces[i]->get<Rigidbody>()->constraints, collisionobjectignore::kFloatingLocks);
+    EXPECT_NEAR(pieces[i]->position().x, starts[i].x - 0.2f * 2.0f, 1e-3);
+    EXPECT_LT(pieces[i]->position().y, starts[i].y);  // falling: only height is free
+    EXPECT_NEAR(pieces[i]->position().z, starts[i].z, 1e-3);
+  }
+  engine.setTimeScale(0.0f);
+  const Vec3 paused = pieces[0]->position();
+  frames(60);
+  EXPECT_EQ(pieces[0]->position(), paused);
+}
+
+TEST_F(DebrisTest, DebrisNeverTouchesIgnoredTagsButMeetsOtherDebris) {
+  GameObject& bush = debris("bush", Vec3(0.0f, 30.0f, 0.0f));
+  GameObject& barrel = debris("barrel", Vec3(10.0f, 30.0f, 0.0f));
+  frames(1);
+  // This frame's ignored objects: the barrel finds itself as well.
+  EXPECT_EQ(field(*bush.get<collisionobjectignore>(), "barrel").number, 1);
+  EXPECT_EQ(field(*barrel.get<collisionobjectignore>(), "barrel").number, 1);
+  EXPECT_EQ(field(*bush.get<collisionobjectignore>(), "rope").number, 0);
+
+  const Collider& own = *bush.get<Collider>();
+  struct Case {
+    const char* tag;
+    bool ignored;
+  };
+  const Case cases[] = {{"Grass", true},   {"Rope", true},    {"barrel", true}, {"wood", true}, {"Stone", true},
+                        {"Fish", true},    {"crates", false}, {"Leaves", false}, {"Raft", false}};
+  for (const Case& c : cases) {
+    GameObject& other = volume(c.tag, Vec3(50.0f, 0.0f, 0.0f), Vec3(1.0f), false);
+    frames(1);
+    EXPECT_EQ(own.ignoresCollisionWith(*other.get<Collider>()), c.ignored) << c.tag;
+  }
+}
+
+TEST_F(DebrisTest, DebrisLeavesAtOnceInAnEndVolumeAndTwoSecondsAfterTouchingTheRaft) {
+  volume("destroy", Vec3(0.0f, 30.0f, 0.0f), Vec3(4.0f), true);
+  volume("water", Vec3(20.0f, 30.0f, 0.0f), Vec3(4.0f), true);
+  volume("Raft", Vec3(40.0f, 30.0f, 0.0f), Vec3(4.0f), false);
+  volume("Untagged", Vec3(60.0f, 30.0f, 0.0f), Vec3(4.0f), false);
+  ObjectRef ended = debris("crates", Vec3(0.0f, 30.0f, 0.0f)).ref();
+  ObjectRef wet = debris("crates", Vec3(20.0f, 30.0f, 0.0f)).ref();
+  ObjectRef bumped = debris("crates", Vec3(40.0f, 31.5f, 0.0f)).ref();
+  ObjectRef other = debris("crates", Vec3(60.0f, 31.5f, 0.0f)).ref();
+  frames(3);
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(wet);
+  seconds(1.8);
+  EXPECT_TRUE(bumped);
+  seconds(0.3);
+  EXPECT_FALSE(bumped);
+  EXPECT_TRUE(wet);
+  EXPECT_TRUE(other);
+}
+
+TEST_F(DebrisTest, BuoyancyIsNoneAboveTheFloatLineAndGrowsWithDepth) {
+  // waterlevel 0, threshold 2: the lift factor is 1 - height.
+  struct Case {
+    float height;
+    float liftFactor;
+  };
+  const Case cases[] = {{2.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-1.0f, 2.0f}, {-3.0f, 4.0f}};
+  auto floater = [&](float x, float height, int locks) -> GameObject& {
+    GameObject& o = scene().create("floater");
+    o.setPosition(Vec3(x, height, 0.0f));
+    o.add<Rigidbody>([&](Rigidbody& b) {
+      b.useGravity = false;
+      b.constraints = locks;
+    });
+    o.add<Collider>();
+    o.add<FloatObject>();
+    return o;
+  };
+  std::vector<FloatObject*> held;
+  for (const Case& c : cases) held.push_back(floater(10.0f * held.size(), c.height, kFreezeAll).get<FloatObject>());
+  Rigidbody& deep = *floater(-10.0f, -3.0f, kFreezeAll & ~kFreezePositionY).get<Rigidbody>();
+  Rigidbody& high = *floater(-20.0f, 2.0f, kFreezeAll & ~kFreezePositionY).get<Rigidbody>();
+  frames(2);
+
+  const float g = -PhysicsWorld::current().gravity().y;
+  float lastLift = -1e9f;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].height);
+    Vec3 force;
+    ASSERT_TRUE(FieldTraits<Vec3>::write(force, field(*held[i], "force").str()));
+    const float expected = cases[i].liftFactor > 0.0f ? g * (cases[i].liftFactor - 0.125f) - 4.0f : 0.0f;
+    EXPECT_NEAR(force.y, expected, 1e-4);
+    EXPECT_EQ(force.x, 0.0f);
+    if (cases[i].liftFactor <= 0.0f) continue;
+    EXPECT_GT(force.y, lastLift);  // deeper, harder
+    lastLift = force.y;
+  }
+  EXPECT_GT(deep.velocity().y, 0.0f);
+  EXPECT_EQ(high.velocity().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,176 @@
+// The hook's flight: passing through debris on the way out, catching it on
+// the way back, the tally at the rest pose, the splash and the line.
+
+#include "game/hook/positionget.h"
+#include "hook_test_support.h"
+#include "platform/media/particle_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/text.h"
+
+namespace tw::test {
+namespace {
+
+class HookFlightTest : public HookSceneTest {
+ protected:
+  // Every label's text, by resource key.
+  std::map<std::string, std::string> labelTexts() {
+    std::map<std::string, std::string> out;
+    for (const FieldInfo& f : HookFixtureLabels::classInfo().fields()) out[f.name] = f.read(&labels()).str();
+    return out;
+  }
+  int splashes() { return static_cast<int>(scene().findComponents<ParticleSystem>().size()); }
+};
+
+TEST_F(HookFlightTest, ACatchOfThreeBarrelsAndOneCrateIsTalliedAtTheRaft) {
+  store->setInt("barrels", 4);
+  throwAfterFrames(30);
+  runUntilReturning();
+  for (int i = 0; i < 3; ++i) debrisAtHook("barrel", Vec3(0.1f * i, 0.0f, 0.0f));
+  debrisAtHook("crates");
+  auto before = labelTexts();
+  runUntilHookGone();
+
+  EXPECT_EQ(store->getInt("barrels"), 7);
+  EXPECT_EQ(store->getInt("crates"), 1);
+  EXPECT_EQ(store->size(), 2u);
+  auto after = labelTexts();
+  EXPECT_EQ(after["barrels"], "Barrel+3");
+  EXPECT_EQ(after["crates"], "Crate +1");
+  after.erase("barrels");
+  after.erase("crates");
+  before.erase("barrels");
+  before.erase("crates");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(labels().barrels->gameObject().get<AnimationPlayer>()->playCount("textanim"), 1);
+  EXPECT_EQ(labels().crates->gameObject().get<AnimationPlayer>()->playCount("textanim"), 1);
+  EXPECT_EQ(labels().cloth->gameObject().get<AnimationPlayer>()->playCount("textanim"), 0);
+  EXPECT_EQ(scene().countWithTag("barrel"), 0u);  // destroyed with the hook
+  EXPECT_FALSE(InstantiateHook::Fire);
+  EXPECT_TRUE(InstantiateHook::findoff);
+}
+
+TEST_F(HookFlightTest, AHookThatCatchesNothingStillCompletes) {
+  const auto before = labelTexts();
+  throwAfterFrames(30);
+  runUntilHookGone();
+  EXPECT_EQ(store->size(), 0u);
+  EXPECT_EQ(labelTexts(), before);
+  EXPECT_FALSE(InstantiateHook::Fire);
+  EXPECT_TRUE(InstantiateHook::findoff);
+}
+
+TEST_F(HookFlightTest, ARopeIsCarriedBackAndCountsNothing) {
+  throwAfterFrames(30);
+  runUntilReturning();
+  ObjectRef rope = debrisAtHook("Rope").ref();
+  frames(3);
+  ASSERT_TRUE(rope);
+  EXPECT_EQ(rope->parent(), &hook()->gameObject());
+  EXPECT_TRUE(rope->get<positionget>()->enabled());
+  runUntilHookGone();
+  EXPECT_FALSE(rope);
+  EXPECT_EQ(store->size(), 0u);
+}
+
+TEST_F(HookFlightTest, DebrisIsPassedThroughOnTheWayOutAndCaughtOnceOnTheWayBack) {
+  throwAfterFrames(30);
+  frames(20);
+  GameObject& barrel = debrisAtHook("barrel");
+  // Keep the barrel on the hook for the rest of the way out.
+  while (!field(*hook(), "getback").truth) {
+    barrel.setPosition(hook()->gameObject().position());
+    frames(1);
+  }
+  EXPECT_EQ(barrel.parent(), nullptr);
+  EXPECT_FALSE(barrel.get<Collider>()->isTrigger);
+  EXPECT_EQ(field(*hook(), "countbarrel").number, 0);
+
+  barrel.setPosition(hook()->gameObject().position());
+  frames(3);
+  EXPECT_EQ(barrel.parent(), &hook()->gameObject());
+  EXPECT_TRUE(barrel.get<Collider>()->isTrigger);
+  EXPECT_EQ(barrel.get<Rigidbody>()->constraints, Collideandgetobjectback::kCaughtLocks);
+  frames(20);
+  EXPECT_EQ(field(*hook(), "countbarrel").number, 1);
+  runUntilHookGone();
+  EXPECT_EQ(store->getInt("barrels"), 1);
+}
+
+TEST_F(HookFlightTest, TheReturnEasesInAndSpeedsUpWithinSevenUnits) {
+  throwAfterFrames(30);
+  runUntilReturning();
+  Collideandgetobjectback& h = *hook();
+  GameObject& self = h.gameObject();
+  self.setPosition(restPose() + Vec3(0.0f, -1.0f, 20.0f));
+  self.get<Rigidbody>()->setVelocity(Vec3(0.0f));
+  float d = glm::distance(self.position(), restPose());
+  while (d >= Collideandgetobjectback::kNearDistance) {
+    EXPECT_FLOAT_EQ(h.Speedofhookback, 2.0f) << "at " << d;
+    frames(1);
+    const float next = glm::distance(self.position(), restPose());
+    EXPECT_LT(next, d);
+    d = next;
+  }
+  frames(1);
+  EXPECT_FLOAT_EQ(h.Speedofhookback, 5.0f);
+}
+
+// A hook put straight into its return, never having touched the water.
+class DryHookTest : public HookSceneTest {
+ protected:
+  Collideandgetobjectback& dryReturningHook(const Vec3& offset) {
+    GameObject& h = scene().instantiate(hookTemplate(), restPose() + offset, identityRotation());
+    frames(1);
+    h.get<Collideandgetobjectback>()->callMethod("getbackon");
+    return *h.get<Collideandgetobjectback>();
+  }
+};
+
+TEST_F(DryHookTest, ALongFrameAtSpeedFivePutsTheHookExactlyOnTheRestPose) {
+  Collideandgetobjectback& h = dryReturningHook(Vec3(0.0f, 0.0f, 3.0f));
+  engine.frame(0.2);
+  ASSERT_EQ(hook(), &h);  // dry: not completed in that frame
+  EXPECT_EQ(h.gameObject().position(), restPose());
+  EXPECT_FALSE(field(h, "fire").truth);
+}
+
+TEST_F(DryHookTest, ADryHookRestingAtTheRaftCompletesAfterASecond) {
+  dryReturningHook(Vec3(0.0f, 0.0f, 3.0f));
+  InstantiateHook::Fire = true;
+  frames(30);
+  EXPECT_NE(hook(), nullptr);
+  seconds(1.0);
+  EXPECT_EQ(hook(), nullptr);
+  EXPECT_FALSE(InstantiateHook::Fire);
+  EXPECT_TRUE(InstantiateHook::findoff);
+}
+
+TEST_F(HookFlightTest, EachWaterEntryMakesOneSplashThatGoesTwoSecondsLater) {
+  throwAfterFrames(30);
+  while (!field(*hook(), "fire").truth) frames(1);
+  EXPECT_EQ(splashes(), 1);
+  EXPECT_EQ(hook()->gameObject().get<Rigidbody>()->constraints, Collideandgetobjectback::kWetLocks);
+  // Out of the water and back in.
+  GameObject& self = hook()->gameObject();
+  const Vec3 wet = self.position();
+  self.setPosition(Vec3(30.0f, 5.0f, 0.0f));
+  frames(2);
+  self.setPosition(wet);
+  frames(2);
+  EXPECT_EQ(splashes(), 2);
+  seconds(2.1);
+  EXPECT_EQ(splashes(), 0);
+}
+
+TEST_F(HookFlightTest, TheLineRunsFromTheRodTipToTheHook) {
+  throwAfterFrames(30);
+  frames(40);
+  const LineRenderer& line = *hook()->line;
+  EXPECT_EQ(line.position(0), scene().findWithTag("startpoint")->position());
+  // Point 1 was set before this frame's move back, if any; the hook is still flying out here.
+  EXPECT_NEAR(glm::distance(line.position(1), hook()->gameObject().position()), 0.0f, 1e-4);
+}
+
+}  // namespace
+}  // namespace tw::test

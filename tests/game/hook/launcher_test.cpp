@@ -1,0 +1,119 @@
+// The launcher: charging, throwing, the class-wide flags and the reload sound.
+
+#include "hook_test_support.h"
+#include "platform/core/time.h"
+
+namespace tw::test {
+namespace {
+
+class LauncherTest : public HookSceneTest {};
+
+TEST_F(LauncherTest, TheThrowForceFollowsHowLongTheButtonWasHeld) {
+  struct Case {
+    const char* what;
+    int heldFrames;
+    float timeScale;
+    float force;
+  };
+  const Case cases[] = {
+      {"a tap of three frames", 3, 1.0f, 50.0f},
+      {"a hold of one second", 60, 1.0f, 1000.0f},
+      {"a hold of two seconds", 120, 1.0f, 1000.0f},
+      {"a hold while paused", 60, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadFixture();
+    engine.setTimeScale(c.timeScale);
+    throwAfterFrames(c.heldFrames);
+    ASSERT_NE(hook(), nullptr);
+    EXPECT_NEAR(hook()->Forceget, c.force, 1e-3);
+    EXPECT_FLOAT_EQ(forceBar().fillAmount, 0.0f);
+    engine.setTimeScale(1.0f);
+  }
+}
+
+TEST_F(LauncherTest, AThrowCreatesOneHookOnTheRaftAndRaisesFire) {
+  throwAfterFrames(3);
+  Collideandgetobjectback* h = hook();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->gameObject().parent(), launcher().Raft.get());
+  EXPECT_NEAR(glm::distance(h->gameObject().position(), hookfixture::kLauncher), 0.0f, 1e-5);
+  EXPECT_TRUE(InstantiateHook::Fire);
+  EXPECT_FALSE(InstantiateHook::findoff);
+  EXPECT_FALSE(launcher().hooktoshowoff->activeSelf());
+  EXPECT_EQ(launcherAudio().playCount("firesound"), 1);
+  EXPECT_EQ(launcher().gameObject().get<AnimationPlayer>()->current(), "fire");
+}
+
+TEST_F(LauncherTest, PressAndReleaseDoNothingWhileAHookIsOut) {
+  throwAfterFrames(3);
+  frames(5);
+  forceBar().fillAmount = 0.3f;
+  const int sounds = launcherAudio().playCount("loadsound");
+
+  throwButton().press();
+  frames(10);
+  EXPECT_FALSE(field(launcher(), "enter").truth);
+  EXPECT_EQ(launcherAudio().playCount("loadsound"), sounds);
+  throwButton().release();
+  EXPECT_EQ(scene().findComponents<Collideandgetobjectback>().size(), 1u);
+  EXPECT_FLOAT_EQ(forceBar().fillAmount, 0.3f);
+}
+
+TEST_F(LauncherTest, TheReloadSoundPlaysOncePerThrowAndTheModelComesBack) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    throwAfterFrames(30);
+    runUntilHookGone();
+    EXPECT_FALSE(InstantiateHook::Fire);
+    EXPECT_TRUE(InstantiateHook::findoff);
+    frames(30);
+    // One for the press, one when the hook came back.
+    EXPECT_EQ(launcherAudio().playCount("loadsound"), 2 * round);
+    launcher().hooktoshowoff->setActive(false);
+    frames(1);
+    EXPECT_TRUE(launcher().hooktoshowoff->activeSelf());
+  }
+}
+
+TEST_F(LauncherTest, ALaterSceneStartsWithClearFlagsWhenAHookWasOut) {
+  throwAfterFrames(3);
+  ASSERT_TRUE(InstantiateHook::Fire);
+  loadFixture();
+  EXPECT_EQ(hook(), nullptr);
+  EXPECT_FALSE(InstantiateHook::Fire);
+  EXPECT_FALSE(InstantiateHook::findoff);
+  throwAfterFrames(3);
+  EXPECT_NE(hook(), nullptr);
+}
+
+TEST_F(LauncherTest, AHookTemplateThatCannotReturnIsRefusedWhenTheSceneIsBuilt) {
+  struct Case {
+    const char* what;
+    float speed;
+    bool withHook;
+  };
+  const Case cases[] = {{"speed 0", 0.0f, true}, {"negative speed", -1.0f, true}, {"no hook component", 2.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Template bad{"bad hook", identityRotation(), [&](GameObject& root) {
+                         if (c.withHook) root.add<Collideandgetobjectback>([&](auto& h) { h.Speedofhookback = c.speed; });
+                       }};
+    log.clear();
+    GameObject& rig = scene().create("second launcher");
+    InstantiateHook& other = rig.add<InstantiateHook>([&](InstantiateHook& h) { h.Hook = &bad; });
+    EXPECT_EQ(log.count("hook template \"bad hook\""), 1);
+    EXPECT_EQ(other.Hook, nullptr);
+    frames(1);
+    other.PressForceApply();
+    other.UpForceApply();
+    EXPECT_EQ(hook(), nullptr);
+    EXPECT_FALSE(InstantiateHook::Fire);
+    scene().destroy(rig);
+    frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace tw::test
