@@ -83,7 +83,7 @@ bool Collider::ignoresCollisionWith(const Collider& other) const {
 void Collider::setIgnoredTags(std::vector<std::string> tags) {
   if (tags == ignoredTags_) return;
   ignoredTags_ = std::move(tags);
-  if (state_) state_->world->applySettings(*state_);
+  if (state_) state_->world->applyPairRules(*state_);
 }
 
 void Collider::setIgnoredTagList(std::string tags) {

@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -82,6 +83,7 @@ void PhysicsWorld::afterFixedStep() { impl_->dispatchEvents(); }
 // ---- membership ----
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
+  assert(!c.state_ && "collider added twice");
   GameObject& o = c.gameObject();
   auto owned = std::make_unique<BodyState>();
   BodyState& s = *owned;
@@ -295,6 +297,10 @@ void PhysicsWorld::Impl::applySettings(BodyState& s) {
     if (b.constraints != s.constraints) applyConstraints(s);
     if (b.drag != s.drag || b.angularDrag != s.angularDrag) applyDamping(s);
   }
+}
+
+void PhysicsWorld::Impl::applyPairRules(BodyState& s) {
+  const Collider& c = *s.collider;
   if (s.object->tag() != s.tag) {
     s.tag = s.object->tag();
     s.tagBit = tagBitOf(s.tag);
@@ -341,15 +347,22 @@ void PhysicsWorld::Impl::syncPose(BodyState& s) {
   s.rotation = q;
   const btTransform pose(toBt(q), toBt(p));
   btRigidBody& rb = *s.rb;
-  if (s.kind == MotionKind::Dynamic) {
-    rb.setCenterOfMassTransform(pose);  // keeps the velocity
-    rb.activate(true);
-  } else {
-    // A kinematic body gets its velocity from the move at the next step.
-    rb.setWorldTransform(pose);
-    if (s.kind == MotionKind::Static) rb.setInterpolationWorldTransform(pose);
+  switch (s.kind) {
+    case MotionKind::Dynamic:
+      rb.setCenterOfMassTransform(pose);  // keeps the velocity
+      rb.activate(true);
+      boundsStale = true;  // the step updates the bounds of moving bodies
+      break;
+    case MotionKind::Kinematic:
+      rb.setWorldTransform(pose);  // its velocity comes from the move, at the next step
+      boundsStale = true;
+      break;
+    case MotionKind::Static:
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      world.updateSingleAabb(&rb);
+      break;
   }
-  world.updateSingleAabb(&rb);
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -460,10 +473,11 @@ void PhysicsWorld::Impl::step(float dt) {
   for (std::size_t i = 0; i < states.size(); ++i) {
     syncPose(*states[i]);
     applySettings(*states[i]);
+    applyPairRules(*states[i]);
   }
   // maxSubSteps 0: exactly one step of dt, after which Bullet clears the forces.
   world.stepSimulation(dt, 0);
-  boundsStale = true;
+  boundsStale = true;  // Bullet computes them before it moves the bodies
   writeBack();
   gatherEvents();
 }

@@ -56,6 +56,7 @@ class PhysicsWorld : public FrameSystem {
   void fixedStep(float dt) override;
   void afterFixedStep() override;
 
+  // The Bullet side, for the physics components and benchmarks only.
   struct Impl;
   Impl& impl() { return *impl_; }
 

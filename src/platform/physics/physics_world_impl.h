@@ -101,6 +101,8 @@ struct PhysicsWorld::Impl {
   // ---- keeping Bullet in line with the components ----
   // Compare the authored fields with what was applied and apply the differences.
   void applySettings(BodyState& s);
+  // The same for the tag and the tag rule (string compares: once per step is enough).
+  void applyPairRules(BodyState& s);
   // Push game-written poses (and parents' moves) into Bullet.
   void syncPoses();
   void setGravity(const Vec3& g);

@@ -12,8 +12,8 @@
 // Kinematic bodies follow their object's pose and push dynamic bodies; they
 // have no mass, so nothing pushes them. A dynamic body that game code moves
 // (teleport, drift, lerp, a parent that moves) is carried there and keeps its
-// velocity. A body never collides with the bodies of its ancestors, so a
-// carried body does not push its carrier.
+// velocity. A collider never collides with its carrier (the nearest
+// ancestor that has a collider), so a carried body does not push it.
 //
 // Forces, impulses and velocities reach dynamic bodies only; on a body that
 // is not in the simulation they do nothing. The fields may also be written

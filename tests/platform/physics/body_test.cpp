@@ -47,6 +47,33 @@ TEST_F(Bodies, ForceAtAPositionTurnsTheBody) {
   expectNear(rb(edge).velocity(), Vec3(0, 0, 1), 1e-5f);
 }
 
+// Pushes once, from its first physics tick.
+class Kick : public Behaviour<Kick> {
+ public:
+  static constexpr const char* kClassName = "Kick";
+  static void describe(ClassBuilder<Kick>&) {}
+  void fixedUpdate() override {
+    if (!done) gameObject().get<Rigidbody>()->addForce(Vec3(50, 0, 0));
+    done = true;
+  }
+  bool done = false;
+};
+
+// Steps of 0.02 s follow game time: 50 per second at 60 frames per second, none while paused.
+TEST_F(Bodies, StepsFollowGameTime) {
+  GameObject& o = body("ball", ColliderShape::Sphere, Vec3(0, 100, 0));
+  o.add<Kick>();
+  frames(60);
+  expectNear(rb(o).velocity(), Vec3(50 * kStep, -9.81f, 0), 1e-3f);  // the kick acted for one step
+  const Vec3 held = o.position();
+  engine.setTimeScale(0);
+  frames(30);
+  expectNear(o.position(), held);
+  engine.setTimeScale(0.5f);
+  frames(60);
+  EXPECT_NEAR(rb(o).velocity().y, -9.81f * 1.5f, 1e-3f);
+}
+
 struct LockCase {
   int flags;
   bool moveX, moveY, moveZ;
@@ -153,6 +180,31 @@ TEST_F(Bodies, FieldsWrittenByNameTakeEffect) {
   EXPECT_LT(rb(o).velocity().y, 0.0f);
   EXPECT_TRUE(o.get<Rigidbody>()->callMethod("setVelocity", "1 2 3"));
   expectNear(rb(o).velocity(), Vec3(1, 2, 3));
+}
+
+TEST_F(Bodies, ColliderFieldsWrittenByNameTakeEffect) {
+  GameObject& shelf = solid("shelf", ColliderShape::Box, Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
+  GameObject& ball = body("ball", ColliderShape::Box, Vec3(0, 0.5f, 0));
+  const ClassInfo& info = Collider::classInfo();
+  ASSERT_TRUE(info.field("shape")->write(&col(ball), "Sphere"));
+  ASSERT_TRUE(info.field("size")->write(&col(ball), "2 2 2"));
+  EXPECT_FALSE(info.field("shape")->write(&col(ball), "Cone"));
+  steps(60);
+  EXPECT_NEAR(ball.position().y, 1.0f, 0.02f);  // a sphere of radius 1 now
+  ASSERT_TRUE(info.field("isTrigger")->write(&col(shelf), "true"));
+  steps(30);
+  EXPECT_LT(ball.position().y, 0.0f);
+  EXPECT_EQ(info.field("shape")->read(&col(ball)).str(), "Sphere");
+}
+
+// Added to a live object after its collider, the body turns the static collider dynamic.
+TEST_F(Bodies, ARigidbodyAddedLaterMakesTheColliderDynamic) {
+  GameObject& o = solid("crate", ColliderShape::Box, Vec3(0, 5, 0));
+  steps(5);
+  expectNear(o.position(), Vec3(0, 5, 0));
+  o.add<Rigidbody>();
+  steps(5);
+  EXPECT_LT(o.position().y, 4.99f);
 }
 
 TEST_F(Bodies, ANonPositiveMassIsRefused) {
