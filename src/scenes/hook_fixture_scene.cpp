@@ -201,7 +201,7 @@ const Template& splashTemplate() { return kSplash; }
 
 const Template* debrisTemplate(std::string_view tag) {
   for (const Template& t : debrisTemplates())
-    if (t.name.substr(7) == tag) return &t;
+    if (t.name == "debris-" + std::string(tag)) return &t;
   return nullptr;
 }
 

@@ -1,7 +1,5 @@
 #include "game/hook/objectspawn.h"
 
-#include <iterator>
-
 #include "game/hook/floatobject.h"
 #include "game/hook/template_check.h"
 #include "platform/core/game_object.h"

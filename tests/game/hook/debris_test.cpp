@@ -101,7 +101,7 @@ TEST_F(DebrisTest, ASpawnerWithNothingToDrawFromSaysSoOnceAndSpawnsNothing) {
   }
 }
 
-TEST_F(DebrisTest, ATemplateThatCannotFloatIsLeftOutWhenTheSceneIsBuilt) {
+TEST_F(DebrisTest, AFloatObjectWithThresholdZeroIsRefused) {
   const Template sinker{"sinker", identityRotation(), [](GameObject& root) {
                           root.setTag("bush");
                           root.add<FloatObject>([](FloatObject& f) { f.threshold = 0.0f; });
@@ -110,6 +110,16 @@ TEST_F(DebrisTest, ATemplateThatCannotFloatIsLeftOutWhenTheSceneIsBuilt) {
   EXPECT_EQ(log.count("template \"sinker\" has a FloatObject with threshold 0"), 1);
   ASSERT_EQ(s.spawnobj.size(), 1u);
   EXPECT_EQ(s.spawnobj[0], debrisTemplate("bush"));
+
+  // One placed in the scene says so when it wakes and never pushes.
+  GameObject& placed = scene().create("placed sinker");
+  placed.setPosition(Vec3(30.0f, -5.0f, 0.0f));
+  Rigidbody& body = placed.add<Rigidbody>([](Rigidbody& b) { b.useGravity = false; });
+  placed.add<Collider>();
+  placed.add<FloatObject>([](FloatObject& f) { f.threshold = 0.0f; });
+  EXPECT_EQ(log.count("threshold is 0"), 1);
+  frames(10);
+  EXPECT_EQ(body.velocity(), Vec3(0.0f));
 }
 
 TEST_F(DebrisTest, DebrisDriftsAlongItsTemplatesBackwardAxisHeldStillForTheFirstSecond) {

@@ -1,6 +1,11 @@
 // The hook's flight: passing through debris on the way out, catching it on
 // the way back, the tally at the rest pose, the splash and the line.
 
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+
 #include "game/hook/positionget.h"
 #include "hook_test_support.h"
 #include "platform/media/particle_system.h"
@@ -146,6 +151,16 @@ TEST_F(DryHookTest, ADryHookRestingAtTheRaftCompletesAfterASecond) {
   EXPECT_TRUE(InstantiateHook::findoff);
 }
 
+TEST_F(DryHookTest, TheTallyStopsAtTheTopOfTheStoredRange) {
+  store->setInt("barrels", std::numeric_limits<std::int32_t>::max() - 1);
+  Collideandgetobjectback& h = dryReturningHook(Vec3(0.0f, 0.0f, 3.0f));
+  for (int i = 0; i < 3; ++i) debrisAtHook("barrel", Vec3(0.1f * i, 0.0f, 0.0f));
+  frames(3);
+  EXPECT_EQ(field(h, "countbarrel").number, 3);
+  runUntilHookGone();
+  EXPECT_EQ(store->getInt("barrels"), std::numeric_limits<std::int32_t>::max());
+}
+
 TEST_F(HookFlightTest, EachWaterEntryMakesOneSplashThatGoesTwoSecondsLater) {
   throwAfterFrames(30);
   while (!field(*hook(), "fire").truth) frames(1);
@@ -168,7 +183,7 @@ TEST_F(HookFlightTest, TheLineRunsFromTheRodTipToTheHook) {
   frames(40);
   const LineRenderer& line = *hook()->line;
   EXPECT_EQ(line.position(0), scene().findWithTag("startpoint")->position());
-  // Point 1 was set before this frame's move back, if any; the hook is still flying out here.
+  // Still flying out: nothing moves the hook after its frame tick sets the line.
   EXPECT_NEAR(glm::distance(line.position(1), hook()->gameObject().position()), 0.0f, 1e-4);
 }
 
