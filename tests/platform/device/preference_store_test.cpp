@@ -204,7 +204,10 @@ TEST_F(StoreTest, StoredValuesThatAreNotIntegersReadAsAbsent) {
   EXPECT_EQ(run.store.getInt("wood"), 3);
   for (const char* key : {"big", "text", "real"}) {
     EXPECT_FALSE(run.store.hasKey(key)) << key;
-    EXPECT_EQ(log.count("\"" + std::string(key) + "\" is not a 32-bit integer"), 1) << key;
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string here.
+    std::string line = "\"";
+    line.append(key).append("\" is not a 32-bit integer");
+    EXPECT_EQ(log.count(line), 1) << key;
   }
   EXPECT_EQ(log.count("moved it to"), 0) << "the rest of the file is sound";
 }
