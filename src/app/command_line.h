@@ -20,6 +20,7 @@ class Settings;
 
 struct CommandLine {
   bool headless = false;
+  bool autoplay = false;     // --autoplay: a bot plays
   std::string scenario;      // --scenario FILE
   std::string settingsFile;  // the settings file that was read (or would have been, when absent)
   // The program must stop now with exitCode: 0 after --help, 2 after an error (already printed).

@@ -1,7 +1,9 @@
 // tidewrack: the game in a window, or headless (a scenario, or a fixed number of frames).
 
 #include <iostream>
+#include <optional>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/scenario_runner.h"
 #include "app/window_front_end.h"
@@ -16,16 +18,20 @@ namespace {
 // Frames a headless run without a scenario plays when not told otherwise: one minute of game.
 constexpr int kDefaultHeadlessFrames = 3600;
 
-int runHeadless(tw::Engine& engine, const tw::Settings& settings) {
+int runHeadless(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot) {
   const int frames = settings.getInt("run.frames", kDefaultHeadlessFrames);
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.runFrames(1);
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+    if (bot) bot->beforeFrame();
+    engine.runFrames(1);
+  }
   tw::Log::info("headless run ended after " + std::to_string(engine.frameCount()) + " frames, " +
-                std::to_string(engine.time()) + " s of game time");
+                std::to_string(static_cast<int>(engine.time())) + " s of game time");
   return 0;
 }
 
-int runInWindow(tw::Engine& engine, const tw::Settings& settings) {
+int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot) {
   tw::WindowOptions options;
+  if (bot) options.beforeFrame = [bot](int) { bot->beforeFrame(); };
   options.width = settings.getInt("window.width", options.width);
   options.height = settings.getInt("window.height", options.height);
   options.frames = settings.getInt("run.frames", -1);
@@ -54,7 +60,11 @@ int main(int argc, char** argv) {
     rc = r.failed > 0 ? 1 : 0;
   } else {
     engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
-    rc = cl.headless ? runHeadless(engine, settings) : runInWindow(engine, settings);
+    std::optional<tw::Autoplay> bot;
+    if (cl.autoplay) bot.emplace(engine, std::cout);
+    tw::Autoplay* b = bot ? &*bot : nullptr;
+    rc = cl.headless ? runHeadless(engine, settings, b) : runInWindow(engine, settings, b);
+    if (bot) bot->summary();
   }
   engine.shutdown();
   return rc;

@@ -1,0 +1,80 @@
+#include "app/autoplay.h"
+
+#include <ostream>
+
+#include "game/hook/collideandgetobjectback.h"
+#include "game/hook/instantiatehook.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/device/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_input.h"
+
+namespace tw {
+namespace {
+// The scene's throw button is found by its object's name, as a player finds it by its look.
+constexpr const char* kThrowButton = "throw button";
+// After a hook comes back the bot looks at the catch for a moment before the next throw.
+constexpr double kRestSeconds = 0.5;
+}  // namespace
+
+Autoplay::Autoplay(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+Button* Autoplay::throwButton() {
+  for (Button* b : engine_.scene().findComponents<Button>())
+    if (b->gameObject().name() == kThrowButton && b->usable()) return b;
+  return nullptr;
+}
+
+void Autoplay::beforeFrame() {
+  const double now = engine_.time();
+  const bool hookOut = engine_.scene().anyComponent<Collideandgetobjectback>(true);
+  switch (phase_) {
+    case Phase::Idle:
+      if (hookOut || !engine_.scene().anyComponent<InstantiateHook>()) return;
+      if (Button* b = throwButton()) {
+        UiInput::current().queue(*b, PointerAction::Press);
+        phase_ = Phase::Charging;
+        phaseEnds_ = now + Random::range(0.3f, 1.2f);
+      }
+      return;
+    case Phase::Charging:
+      if (now < phaseEnds_) return;
+      if (Button* b = throwButton()) UiInput::current().queue(*b, PointerAction::Release);
+      ++throws_;
+      phase_ = Phase::HookOut;
+      return;
+    case Phase::HookOut:
+      if (hookOut) return;
+      reportCatch();
+      phase_ = Phase::Resting;
+      phaseEnds_ = now + kRestSeconds;
+      return;
+    case Phase::Resting:
+      if (now >= phaseEnds_) phase_ = Phase::Idle;
+      return;
+  }
+}
+
+void Autoplay::reportCatch() {
+  PreferenceStore* store = PreferenceStore::current();
+  if (!store) return;
+  std::string caught;
+  for (std::size_t i = 0; i < kResourceKinds.size(); ++i) {
+    const std::int32_t total = store->getInt(kResourceKinds[i].key);
+    if (total > lastTotals_[i]) caught += " " + std::string(kResourceKinds[i].key) + "+" + std::to_string(total - lastTotals_[i]);
+    lastTotals_[i] = total;
+  }
+  out_ << "autoplay: throw " << throws_ << " at " << static_cast<int>(engine_.time()) << " s:"
+       << (caught.empty() ? " nothing caught" : caught) << '\n';
+}
+
+void Autoplay::summary() {
+  out_ << "autoplay: " << throws_ << " throws;";
+  if (PreferenceStore* store = PreferenceStore::current())
+    for (const ResourceKind& k : kResourceKinds)
+      if (const std::int32_t n = store->getInt(k.key)) out_ << ' ' << k.key << '=' << n;
+  out_ << '\n';
+}
+
+}  // namespace tw

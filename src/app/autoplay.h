@@ -1,0 +1,39 @@
+#pragma once
+// A bot that plays through the UI the way a player would: it presses and
+// holds the throw button for a while, releases it, waits for the hook to come
+// back, and reports each catch. It changes the game only through button
+// presses and releases queued on the UI input, like touches.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+
+#include "platform/core/handle.h"
+#include "game/state/resource_kinds.h"
+
+namespace tw {
+class Button;
+class Engine;
+
+class Autoplay {
+ public:
+  Autoplay(Engine& engine, std::ostream& out);
+  // Decide this frame's touches; call before each frame.
+  void beforeFrame();
+  // One line with the throws made and the store's resource totals.
+  void summary();
+
+ private:
+  enum class Phase { Idle, Charging, HookOut, Resting };
+  Button* throwButton();
+  void reportCatch();
+
+  Engine& engine_;
+  std::ostream& out_;
+  Phase phase_ = Phase::Idle;
+  double phaseEnds_ = 0.0;  // game time at which a hold or a rest ends
+  int throws_ = 0;
+  std::array<std::int32_t, kResourceKinds.size()> lastTotals_{};
+};
+
+}  // namespace tw
