@@ -5,7 +5,13 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -26,6 +32,25 @@ namespace {
 constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kHudFontPixels = 24.0f;
 constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
+
+// Mesa unloads its DRI driver whenever SDL lets go of the GL library (each
+// window closed), and the driver leaves a little state behind each time.
+// Pinning the driver once it is loaded keeps it for the life of the process,
+// so repeated windows (tests, a display restart) neither leak nor reload it.
+void keepGlDriverLoaded() {
+#ifdef __linux__
+  static bool pinned = false;
+  if (pinned) return;
+  pinned = true;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 class FrontEnd;
 
@@ -112,6 +137,7 @@ bool FrontEnd::open() {
     Log::error(std::string("window: no OpenGL 3.3 context (") + SDL_GetError() + ")");
     return false;
   }
+  keepGlDriverLoaded();
   // Some drivers (Xvfb) refuse a swap interval; frames then simply are not paced.
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   if (!(rendererReady_ = renderer_.init())) return false;
