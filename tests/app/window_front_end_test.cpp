@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/sound_output.h"
@@ -295,14 +296,32 @@ TEST_F(WindowTest, QuitEndsTheLoopAfterThatFrame) {
   }
 }
 
-TEST_F(WindowTest, DeviceResolutionRequestsResizeTheWindow) {
-  at(2, [] { Device::current().setResolution(400, 240, false); });
-  options.frames = 4;
-  options.screenshotPath = shot;
-  ASSERT_EQ(run(), kWindowOk);
-  const Picture pic = load(shot);
-  EXPECT_EQ(pic.width, 400);
-  EXPECT_EQ(pic.height, 240);
+TEST_F(WindowTest, DeviceScreenRequestsReachTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<int, int, int, bool>> requests;  // frame, width, height, full screen
+    bool fullScreen;
+    int width, height;  // of the last frame; 0: the display's
+  };
+  const std::vector<Case> cases = {
+      {"a window size", {{2, 400, 240, false}}, false, 400, 240},
+      {"full screen", {{2, 1600, 900, true}}, true, 0, 0},
+      {"back from full screen", {{2, 1600, 900, true}, {4, 400, 240, false}}, false, 400, 240},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pushes.clear();
+    for (const auto& [frame, width, height, full] : c.requests)
+      at(frame, [=] { Device::current().setResolution(width, height, full); });
+    options.frames = 6;
+    options.screenshotPath = shot;
+    ASSERT_EQ(run(), kWindowOk);
+    const Device& device = Device::current();
+    const Picture pic = load(shot);
+    EXPECT_EQ(device.fullScreen(), c.fullScreen);
+    EXPECT_EQ(pic.width, c.width ? c.width : device.displayWidth());
+    EXPECT_EQ(pic.height, c.height ? c.height : device.displayHeight());
+  }
 }
 
 TEST_F(WindowTest, FailuresAreOneErrorLineAndACode) {
