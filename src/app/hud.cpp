@@ -41,11 +41,15 @@ void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, ImDr
   ImGui::PopID();
 }
 
-// A gauge fills from the left.
+// A gauge fills along its long side: from the left, or from the bottom when it stands upright.
 void drawGauge(const Image& image, ImVec2 min, ImVec2 max, ImDrawList& draw) {
   draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 110), 4.0f);
   const float fill = image.fillAmount;
-  if (fill > 0.0f) draw.AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * fill, max.y), spriteColor(image.sprite, 0.85f), 4.0f);
+  if (fill <= 0.0f) return;
+  const bool upright = max.y - min.y > max.x - min.x;
+  const ImVec2 from = upright ? ImVec2(min.x, max.y - (max.y - min.y) * fill) : min;
+  const ImVec2 to = upright ? max : ImVec2(min.x + (max.x - min.x) * fill, max.y);
+  draw.AddRectFilled(from, to, spriteColor(image.sprite, 0.85f), 4.0f);
 }
 
 void drawLabel(const Text& text, ImVec2 min, ImVec2 max, ImDrawList& draw) {
