@@ -17,6 +17,7 @@
 #include "platform/media/animation_player.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/line_renderer.h"
+#include "platform/media/mesh_shape.h"
 #include "platform/media/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -47,6 +48,10 @@ const Template kHook{"hook", identityRotation(), [](GameObject& root) {
                        });
                        root.add<Collider>([](Collider& c) { c.shape = ColliderShape::Sphere; });
                        root.add<LineRenderer>();
+                       root.add<MeshShape>([](MeshShape& m) {
+                         m.shape = ShapeKind::Sphere;
+                         m.color = Vec3(0.75f, 0.75f, 0.78f);
+                       });
                        root.add<Collideandgetobjectback>([](Collideandgetobjectback& h) {
                          h.Speedofhookback = 2.0f;
                          h.textanim = "textanim";
@@ -55,9 +60,41 @@ const Template kHook{"hook", identityRotation(), [](GameObject& root) {
                        root.addChild("item point").setLocalPosition(Vec3(0.0f, -1.0f, 0.0f));
                      }};
 
+// How each kind of debris looks: shape, colour and size within its unit collider.
+struct DebrisLook {
+  const char* tag;
+  ShapeKind shape;
+  Vec3 color;
+  Vec3 size;
+};
+constexpr DebrisLook kLooks[] = {
+    {"Leaves", ShapeKind::Box, {0.35f, 0.65f, 0.25f}, {0.9f, 0.15f, 0.9f}},
+    {"barrel", ShapeKind::Cylinder, {0.45f, 0.28f, 0.15f}, {0.8f, 0.5f, 0.8f}},
+    {"metal", ShapeKind::Box, {0.55f, 0.57f, 0.6f}, {0.9f, 0.3f, 0.6f}},
+    {"Rope", ShapeKind::Capsule, {0.8f, 0.7f, 0.45f}, {0.25f, 0.45f, 0.25f}},
+    {"plank", ShapeKind::Box, {0.62f, 0.45f, 0.27f}, {0.35f, 0.15f, 1.0f}},
+    {"cloth", ShapeKind::Box, {0.9f, 0.9f, 0.85f}, {0.8f, 0.08f, 0.8f}},
+    {"bottle", ShapeKind::Cylinder, {0.35f, 0.6f, 0.9f}, {0.3f, 0.4f, 0.3f}},
+    {"oil", ShapeKind::Cylinder, {0.8f, 0.15f, 0.12f}, {0.5f, 0.4f, 0.5f}},
+    {"medikit", ShapeKind::Box, {0.95f, 0.95f, 0.95f}, {0.6f, 0.35f, 0.45f}},
+    {"crates", ShapeKind::Box, {0.72f, 0.56f, 0.3f}, {0.9f, 0.9f, 0.9f}},
+    {"Fish", ShapeKind::Capsule, {0.95f, 0.55f, 0.2f}, {0.3f, 0.35f, 0.3f}},
+    {"bush", ShapeKind::Sphere, {0.2f, 0.5f, 0.2f}, {0.9f, 0.7f, 0.9f}},
+};
+
+void addLook(GameObject& o, ShapeKind shape, const Vec3& color, const Vec3& size = Vec3(1.0f)) {
+  o.add<MeshShape>([&](MeshShape& m) {
+    m.shape = shape;
+    m.color = color;
+    m.size = size;
+  });
+}
+
 Template makeDebris(const char* tag) {
   return Template{std::string("debris-") + tag, identityRotation(), [tag](GameObject& root) {
                     root.setTag(tag);
+                    for (const DebrisLook& look : kLooks)
+                      if (std::string_view(look.tag) == tag) addLook(root, look.shape, look.color, look.size);
                     root.add<Rigidbody>([](Rigidbody& b) { b.mass = 1.0f; });
                     root.add<Collider>();
                     root.add<positionget>([](positionget& p) { p.setEnabled(false); });
@@ -93,7 +130,11 @@ GameObject& buildRaft(Scene& scene) {
   GameObject& raft = scene.create("raft");
   raft.add<CollisionIgnore>();
   const Vec3 pieces[] = {{0.0f, 0.1f, 0.0f}, {0.0f, 0.1f, -4.0f}};
-  for (const Vec3& at : pieces) box(scene, "raft piece", tags::kRaft, at, Vec3(4.0f, 0.4f, 4.0f), false).setParent(&raft);
+  for (const Vec3& at : pieces) {
+    GameObject& piece = box(scene, "raft piece", tags::kRaft, at, Vec3(4.0f, 0.4f, 4.0f), false);
+    addLook(piece, ShapeKind::Box, Vec3(0.55f, 0.38f, 0.22f));
+    piece.setParent(&raft);
+  }
   GameObject& player = scene.create("player", tags::kPlayer);
   player.setPosition(Vec3(0.0f, 1.3f, -1.0f));
   player.add<Collider>([](Collider& c) { c.shape = ColliderShape::Capsule; });
@@ -135,6 +176,7 @@ Hud buildHud(Scene& scene) {
     r.size = Vec2(120.0f, 120.0f);
   });
   button.add<Image>([](Image& i) { i.sprite = "throw"; });
+  button.add<Text>([](Text& l) { l.text = "Throw"; });
   Button& b = button.add<Button>();
   HookFixtureLabels& index = hud.add<HookFixtureLabels>();
   float y = 0.9f;
@@ -158,8 +200,14 @@ void buildLauncher(Scene& scene, GameObject& raft, const Hud& hud) {
   launcher.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"fire"}; });
   launcher.addChild("rod tip", tags::kStartpoint).setLocalPosition(Vec3(0.0f, 0.6f, 0.6f));
   launcher.addChild("aim", tags::kInstant);
+  // The rod runs from the launcher up to its tip.
+  GameObject& rod = launcher.addChild("rod");
+  rod.setLocalPosition(Vec3(0.0f, 0.3f, 0.3f));
+  rod.setLocalRotation(fromEuler(Vec3(45.0f, 0.0f, 0.0f)));
+  addLook(rod, ShapeKind::Cylinder, Vec3(0.25f, 0.2f, 0.15f), Vec3(0.05f, 0.42f, 0.05f));
   GameObject& model = launcher.addChild("hook model");
   model.setLocalPosition(Vec3(0.0f, 0.0f, 0.6f));
+  addLook(model, ShapeKind::Sphere, Vec3(0.75f, 0.75f, 0.78f), Vec3(0.25f));
   InstantiateHook& thrower = launcher.add<InstantiateHook>([&](InstantiateHook& h) {
     h.Hook = &kHook;
     h.Raft = raft.ref();

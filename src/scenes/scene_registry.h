@@ -12,7 +12,8 @@ void registerScenes(Engine& engine);
 inline constexpr int kRunnerTestScene = 100;
 inline constexpr int kHookFixtureScene = 101;  // hook fishing: raft, launcher, sea, debris spawner
 inline constexpr int kFrontendDemoScene = 102;  // the window front end: sea, raft, debris, camera, HUD
+inline constexpr int kFishingScene = 103;       // the hook fixture dressed to be played in a window
 
 // The scene the game opens in: the fishing scene, until the menu scene exists.
-inline constexpr int kStartScene = kHookFixtureScene;
+inline constexpr int kStartScene = kFishingScene;
 }  // namespace tw

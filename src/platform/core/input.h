@@ -32,7 +32,7 @@ class Input {
   void beginFrame();
 
  private:
-  std::set<std::string, std::less<>> queuedDown_, down_, held_;
+  std::set<std::string, std::less<>> queuedDown_, queuedUp_, down_, held_;
   Vec2 pointer_{0.0f};
   bool pointerDown_ = false;
 };
