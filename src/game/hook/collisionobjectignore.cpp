@@ -1,39 +1,14 @@
 #include "game/hook/collisionobjectignore.h"
 
-#include <array>
 #include <string>
 
 #include "game/state/tags.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace tw {
-namespace {
-
-// The searches of the current frame, one per ignored tag, kept by the engine.
-struct IgnoredThisFrame {
-  long frame = -1;
-  std::array<SharedObjects, tags::kDebrisIgnore.size()> lists;
-};
-
-const std::array<SharedObjects, tags::kDebrisIgnore.size()>& ignoredThisFrame() {
-  Engine& engine = Engine::current();
-  IgnoredThisFrame* cache = engine.service<IgnoredThisFrame>();
-  if (!cache) cache = &engine.add(std::make_unique<IgnoredThisFrame>());
-  if (cache->frame != engine.frameCount()) {
-    cache->frame = engine.frameCount();
-    for (std::size_t i = 0; i < tags::kDebrisIgnore.size(); ++i) {
-      const std::vector<GameObject*> found = engine.scene().findAllWithTag(tags::kDebrisIgnore[i]);
-      cache->lists[i] = std::make_shared<const std::vector<ObjectRef>>(found.begin(), found.end());
-    }
-  }
-  return cache->lists;
-}
-
-}  // namespace
 
 void collisionobjectignore::describe(ClassBuilder<collisionobjectignore>& b) {
   b.field("grass", &collisionobjectignore::grass)
@@ -46,9 +21,9 @@ void collisionobjectignore::describe(ClassBuilder<collisionobjectignore>& b) {
 }
 
 void collisionobjectignore::refill() {
-  const auto& lists = ignoredThisFrame();
-  SharedObjects* arrays[] = {&grass, &rope, &barrel, &wood, &stone, &fish};  // in the order of the ignore list
-  for (std::size_t i = 0; i < lists.size(); ++i) *arrays[i] = lists[i];
+  const Scene& scene = gameObject().scene();
+  TaggedObjects* arrays[] = {&grass, &rope, &barrel, &wood, &stone, &fish};  // in the order of the ignore list
+  for (std::size_t i = 0; i < tags::kDebrisIgnore.size(); ++i) *arrays[i] = scene.sharedWithTag(tags::kDebrisIgnore[i]);
 }
 
 void collisionobjectignore::start() {

@@ -7,28 +7,19 @@
 // volume (at once) or 2 s after touching the raft.
 //
 // The six working arrays hold this frame's objects of the ignored tags. Every
-// drifting object would find the same objects, so one search per tag and
-// frame is shared by all of them: a thousand pieces of debris cost six
-// searches a frame, not six thousand. The collisions themselves are kept off
-// by the collider's tag rule, which covers objects created later too.
+// drifting object finds the same objects, so the scene hands all of them one
+// shared list per tag: a thousand pieces of debris cost six lists, not six
+// thousand. The collisions themselves are kept off by the collider's tag
+// rule, which covers objects created later too.
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/scene.h"
 
 namespace tw {
-
-// This frame's objects of one tag, shared by every drifting object.
-using SharedObjects = std::shared_ptr<const std::vector<ObjectRef>>;
-
-template <>
-struct FieldTraits<SharedObjects> {
-  // Reads as the number of objects, like any list.
-  static FieldValue read(const SharedObjects& s) { return FieldValue::ofNumber(s ? double(s->size()) : 0.0); }
-  static bool write(SharedObjects&, std::string_view) { return false; }
-};
 
 class collisionobjectignore : public Behaviour<collisionobjectignore> {
  public:
@@ -48,7 +39,7 @@ class collisionobjectignore : public Behaviour<collisionobjectignore> {
   void unfreeze();
   void refill();
 
-  SharedObjects grass, rope, barrel, wood, stone, fish;
+  TaggedObjects grass, rope, barrel, wood, stone, fish;
 };
 
 }  // namespace tw

@@ -175,9 +175,12 @@ void Scene::onComponentAttached(GameObject& o, Component& c) {
 
 void Scene::indexTag(GameObject& o, bool add) {
   if (add) {
-    tagIndex_[o.tag_][o.serial_] = &o;
+    TagMembers& m = tagIndex_[o.tag_];
+    m.objects[o.serial_] = &o;
+    m.shared.reset();
   } else if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end()) {
-    it->second.erase(o.serial_);
+    it->second.objects.erase(o.serial_);
+    it->second.shared.reset();
   }
 }
 
@@ -298,22 +301,36 @@ void Scene::clear() {
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
   auto it = tagIndex_.find(tag);
-  if (it == tagIndex_.end() || it->second.empty()) return nullptr;
-  return it->second.begin()->second;
+  if (it == tagIndex_.end() || it->second.objects.empty()) return nullptr;
+  return it->second.objects.begin()->second;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return out;
-  out.reserve(it->second.size());
-  for (auto& [serial, o] : it->second) out.push_back(o);
+  out.reserve(it->second.objects.size());
+  for (auto& [serial, o] : it->second.objects) out.push_back(o);
   return out;
 }
 
 std::size_t Scene::countWithTag(std::string_view tag) const {
   auto it = tagIndex_.find(tag);
-  return it == tagIndex_.end() ? 0 : it->second.size();
+  return it == tagIndex_.end() ? 0 : it->second.objects.size();
+}
+
+TaggedObjects Scene::sharedWithTag(std::string_view tag) const {
+  static const TaggedObjects kNone = std::make_shared<const std::vector<ObjectRef>>();
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) return kNone;
+  const TagMembers& m = it->second;
+  if (!m.shared) {
+    std::vector<ObjectRef> refs;
+    refs.reserve(m.objects.size());
+    for (auto& [serial, o] : m.objects) refs.push_back(o->ref());
+    m.shared = std::make_shared<const std::vector<ObjectRef>>(std::move(refs));
+  }
+  return m.shared;
 }
 
 Component* Scene::findComponent(const ClassInfo& cls, bool includeInactive) const {

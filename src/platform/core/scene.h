@@ -49,6 +49,16 @@ struct FieldTraits<ObjectRef> {
   static bool write(ObjectRef& r, std::string_view text);
 };
 
+// Every active object with one tag, as one list shared by all who ask until
+// the tag's membership changes (reads as its length).
+using TaggedObjects = std::shared_ptr<const std::vector<ObjectRef>>;
+
+template <>
+struct FieldTraits<TaggedObjects> {
+  static FieldValue read(const TaggedObjects& s) { return FieldValue::ofNumber(s ? double(s->size()) : 0.0); }
+  static bool write(TaggedObjects&, std::string_view) { return false; }
+};
+
 template <>
 struct FieldTraits<Vec3> {
   static FieldValue read(const Vec3& v);
@@ -86,6 +96,9 @@ class Scene {
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   // Number of active objects with the tag.
   std::size_t countWithTag(std::string_view tag) const;
+  // The same objects as findAllWithTag, built once and shared while the tag's
+  // members stay the same: many objects searching one tag every frame cost one list.
+  TaggedObjects sharedWithTag(std::string_view tag) const;
   // First component of exactly this class, on an active object unless includeInactive.
   Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
   template <class T>
@@ -127,6 +140,10 @@ class Scene {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   using ObjectsBySerial = std::map<unsigned long, GameObject*>;
+  struct TagMembers {
+    ObjectsBySerial objects;
+    mutable TaggedObjects shared;  // dropped whenever objects changes
+  };
   using ComponentsBySerial = std::map<unsigned long, Component*>;
 
   GameObject& adopt(std::unique_ptr<GameObject> object);
@@ -140,7 +157,7 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t liveObjects_ = 0;
-  std::unordered_map<std::string, ObjectsBySerial, TransparentHash, std::equal_to<>> tagIndex_;
+  std::unordered_map<std::string, TagMembers, TransparentHash, std::equal_to<>> tagIndex_;
   std::unordered_map<const ClassInfo*, ComponentsBySerial> classIndex_;
   std::vector<Component*> components_;   // every component, creation order (compacted at flush)
   std::vector<Component*> unstarted_;    // awaiting their creation step

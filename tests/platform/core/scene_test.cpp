@@ -67,6 +67,19 @@ TEST_F(SceneTest, FindByTagSeesActiveObjectsOnly) {
   EXPECT_EQ(scene().findWithTag("crates"), &b);
 }
 
+TEST_F(SceneTest, SharedTagListIsOneListUntilTheMembersChange) {
+  GameObject& a = scene().create("a", "Fish");
+  const TaggedObjects first = scene().sharedWithTag("Fish");
+  EXPECT_EQ(scene().sharedWithTag("Fish"), first) << "asked again, the same list";
+  EXPECT_EQ(scene().sharedWithTag("Stone")->size(), 0u);
+  GameObject& b = scene().create("b", "Fish");
+  const TaggedObjects second = scene().sharedWithTag("Fish");
+  EXPECT_EQ(*second, (std::vector<ObjectRef>{a.ref(), b.ref()}));
+  EXPECT_EQ(first->size(), 1u) << "a list handed out never changes";
+  a.setActive(false);
+  EXPECT_EQ(*scene().sharedWithTag("Fish"), (std::vector<ObjectRef>{b.ref()}));
+}
+
 TEST_F(SceneTest, FindComponentSkipsInactiveUnlessAsked) {
   GameObject& a = scene().create("a");
   Probe& p = a.add<Probe>();
