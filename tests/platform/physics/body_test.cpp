@@ -78,6 +78,8 @@ struct LockCase {
   int flags;
   bool moveX, moveY, moveZ;
 };
+// Test names show the lock value rather than the case's bytes.
+void PrintTo(const LockCase& c, std::ostream* os) { *os << "locks " << c.flags; }
 
 class AxisLocks : public PhysicsTest, public ::testing::WithParamInterface<LockCase> {};
 

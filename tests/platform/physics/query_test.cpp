@@ -70,6 +70,10 @@ struct OverlapCase {
   Vec3 scale;
   float surface;  // height of the top of the collider at the origin
 };
+// Test names show the shape and its scale rather than the case's bytes.
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+  *os << FieldTraits<ColliderShape>::read(c.shape).str() << " scaled " << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+}
 
 class SphereOverlap : public PhysicsTest, public ::testing::WithParamInterface<OverlapCase> {};
 
