@@ -62,7 +62,8 @@ void Autoplay::reportCatch() {
   std::string caught;
   for (std::size_t i = 0; i < kResourceKinds.size(); ++i) {
     const std::int32_t total = store->getInt(kResourceKinds[i].key);
-    if (total > lastTotals_[i]) caught += " " + std::string(kResourceKinds[i].key) + "+" + std::to_string(total - lastTotals_[i]);
+    if (total > lastTotals_[i])
+      caught.append(" ").append(kResourceKinds[i].key).append("+").append(std::to_string(total - lastTotals_[i]));
     lastTotals_[i] = total;
   }
   out_ << "autoplay: throw " << throws_ << " at " << static_cast<int>(engine_.time()) << " s:"
