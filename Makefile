@@ -1,12 +1,12 @@
 # Quick start:
 #   make play   install what is needed, build, and run the game in a window
 #   make test   install what is needed, build, and run every test
-# Other targets: build, bench, asan, tsan, headless, clean.
+# Other targets: game, build, headless (a bot plays), bench, asan, tsan, clean.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play headless test asan tsan bench clean
+.PHONY: deps build game play headless test asan tsan bench clean
 
 deps:
 	./scripts/install-deps
@@ -15,10 +15,15 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+# Only the game itself, so that the first start does not wait for the tests.
+game: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS) --target tidewrack
+
+play: game
 	./build/$(PRESET)/src/app/tidewrack
 
-headless: build
+headless: game
 	./build/$(PRESET)/src/app/tidewrack --headless --autoplay
 
 test: deps
