@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
     rc = r.failed > 0 ? 1 : 0;
   } else {
     engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
+    if (!engine.sceneLoadPending()) {
+      engine.shutdown();
+      return 2;  // the engine has said which index it could not load
+    }
     std::optional<tw::Autoplay> bot;
     if (cl.autoplay) bot.emplace(engine, std::cout);
     tw::Autoplay* b = bot ? &*bot : nullptr;
