@@ -165,7 +165,6 @@ class Scene {
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   int batchDepth_ = 0;
   std::vector<GameObject*> batchPending_;
-  bool componentsDirty_ = false;
 };
 
 template <class T>
