@@ -22,6 +22,7 @@ class Autoplay {
   void beforeFrame();
   // One line with the throws made and the store's resource totals.
   void summary();
+  int throws() const { return throws_; }
 
  private:
   enum class Phase { Idle, Charging, HookOut, Resting };
