@@ -18,7 +18,7 @@ constexpr Vec3 kNearSpawnPoints[] = {{-0.4f, 0.5f, 8.0f}, {0.0f, 0.5f, 9.5f}, {0
 constexpr float kFirstSpawn = 2.0f;
 constexpr float kSpawnPeriod = 4.0f;
 // The player's eyes, above the raft's deck, looking out over the launcher.
-constexpr Vec3 kEyes{0.0f, 3.0f, -4.0f};
+constexpr Vec3 kEyes{1.6f, 3.2f, -4.0f};
 constexpr Vec3 kLookAt{0.0f, 0.0f, 8.0f};
 }  // namespace
 
