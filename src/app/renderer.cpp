@@ -96,8 +96,8 @@ void main() {
   vec3 n = normalize(vNormal);
   if (dot(n, v) < 0.0) n = -n;  // two-sided: the sea seen from below, open shapes
   float diffuse = max(dot(n, uLightDir), 0.0);
-  float spec = pow(max(dot(n, normalize(uLightDir + v)), 0.0), 64.0) * uSpecular;
-  vec3 lit = uColor * (0.38 + 0.62 * diffuse) + vec3(spec);
+  float shine = pow(max(dot(n, normalize(uLightDir + v)), 0.0), 64.0) * uSpecular;
+  vec3 lit = uColor * (0.38 + 0.62 * diffuse) + vec3(shine);
   float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0) * uReflection;
   lit = mix(lit, uSkyColor, fresnel);
   vec3 c = mix(lit, uColor, uUnlit);
