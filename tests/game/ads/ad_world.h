@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "game/ads/ad_settings.h"
 #include "game/ads/adscallermanager.h"
@@ -74,6 +75,12 @@ class AdWorld {
     for (const auto& ad : {primary->onScreen(), secondary->onScreen()})
       if (ad) return std::string(ads::adNetworkName(ad->network)) + " " + ads::adFormatName(ad->format);
     return "nothing";
+  }
+  // Lines written exactly so, at this level: no more and no fewer characters.
+  int exactLines(std::string_view text, LogLevel level = LogLevel::Info) const {
+    int n = 0;
+    for (const LogLine& l : log.lines()) n += l.text == text && l.level == level;
+    return n;
   }
   // Close whatever is on screen.
   void closeAll() {

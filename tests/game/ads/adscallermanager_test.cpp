@@ -61,8 +61,8 @@ TEST(AdManager, CreationWithTheNetworkSetsUpBothNetworks) {
   Button& button = o.add<Button>();
   AdsCallerManager& m = o.add<AdsCallerManager>();
   w.frames(1);
-  EXPECT_TRUE(w.log.contains("Internet Available"));
-  EXPECT_TRUE(w.log.contains("Orvil Banner"));
+  EXPECT_EQ(w.exactLines("Internet Available"), 1);
+  EXPECT_EQ(w.exactLines("Orvil Banner"), 1);
   EXPECT_TRUE(w.secondary->bannerVisible());
   EXPECT_TRUE(w.primary->initialized());
   ASSERT_EQ(m.rewardBasedVideo, &w.primary->rewardBasedVideo());
@@ -320,7 +320,7 @@ TEST(AdManager, EveryPrimaryEventReachesItsHandler) {
            "HandleRewardBasedVideoRewarded event received for 1 coins",
            "HandleRewardBasedVideoClosed event received",
        })
-    EXPECT_EQ(w.log.count(line), 1) << line;
+    EXPECT_EQ(w.exactLines(line), 1) << line;
   EXPECT_TRUE(m.BannerLoadedBool);
   EXPECT_EQ(w.primary->loadsRequested(AdFormat::Interstitial), 2) << "a failed load is not retried";
 }
@@ -410,6 +410,54 @@ TEST(AdManager, InstanceFindsAManagerAndKeepsItAcrossLoads) {
   w.engine.loadScene(1);
   w.frames(2);
   EXPECT_EQ(AdsCallerManager::Instance(), found);
+}
+
+// Scenes, buttons and delayed calls reach these by name: every field in declaration order
+// (class-wide ones marked), its default, and every method.
+TEST(AdManager, FieldsAndMethodsAreRegisteredUnderTheirNames) {
+  AdWorld w;
+  AdsCallerManager& manager = w.scene().create("ads").add<AdsCallerManager>();
+  WatchVideoBehaviour& request = w.makeRewardRequest();
+  struct Case {
+    const Component& component;
+    std::vector<std::string> fields;  // "*" marks a class-wide field
+    std::vector<std::pair<std::string, std::string>> defaults;
+    std::vector<std::string> methods;
+  };
+  const Case cases[] = {
+      {manager,
+       {"test_Ad", "video_placementId", "reward_placementId", "adButton", "*_instance", "bannerView", "interstitial",
+        "rewardBasedVideo", "KestaAppId", "KestaBannerAdId", "KestaIntestritialAdId", "RewardedKestaAdID", "OrvilAdId",
+        "BannerLoadedBool", "Android_KestaAppId", "Android_KestaBannerAdId", "Android_KestaIntestritialAdId",
+        "Android_RewardedKestaAdID", "Android_OrvilAdId", "ios_KestaAppId", "ios_KestaBannerAdId",
+        "ios_KestaIntestritialAdId", "ios_RewardedKestaAdID", "ios_OrvilAdId"},
+       {{"test_Ad", "true"},
+        {"video_placementId", "video"},
+        {"reward_placementId", "rewardedVideo"},
+        {"BannerLoadedBool", "false"}},
+       {"LoadAdCall", "IntestritialAdCall", "PauseAdCall", "LevelCompleteAdCall", "LevelFailedAdCall",
+        "RewardedAdShowMultiple", "RequestBanner", "HideBanner", "Show_OrvilBannerAd", "ShowAdWhenReady",
+        "HandleAdLoaded", "HandleAdFailedToLoad", "HandleAdOpened", "HandleAdClosed", "HandleAdLeftApplication",
+        "HandleInterstitialLoaded", "HandleInterstitialFailedToLoad", "HandleInterstitialOpened",
+        "HandleInterstitialClosed", "HandleInterstitialLeftApplication", "HandleRewardBasedVideoLoaded",
+        "HandleRewardBasedVideoFailedToLoad", "HandleRewardBasedVideoOpened", "HandleRewardBasedVideoStarted",
+        "HandleRewardBasedVideoRewarded", "HandleRewardBasedVideoClosed", "HandleRewardBasedVideoLeftApplication",
+        "HandleShowResult"}},
+      {request, {"videoName", "*novideo", "novideoob"}, {{"novideo", "0"}}, {"WatchVideo", "off"}},
+  };
+  for (const Case& c : cases) {
+    const ClassInfo& info = c.component.info();
+    SCOPED_TRACE(info.name());
+    std::vector<std::string> fields;
+    for (const FieldInfo& f : info.fields()) fields.push_back((f.classWide ? "*" : "") + f.name);
+    EXPECT_EQ(fields, c.fields);
+    for (const auto& [name, value] : c.defaults) {
+      const FieldInfo* f = info.field(name);
+      ASSERT_NE(f, nullptr) << name;
+      EXPECT_EQ(f->read(&c.component).str(), value) << name;
+    }
+    for (const std::string& name : c.methods) EXPECT_NE(info.method(name), nullptr) << name;
+  }
 }
 
 }  // namespace
