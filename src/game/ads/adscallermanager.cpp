@@ -47,11 +47,15 @@ std::string amountText(double amount) {
 // Event arguments from the text of a by-name call.
 void fromText(std::string_view, ads::EventArgs&) {}
 void fromText(std::string_view text, ads::AdFailedToLoadEventArgs& args) { args.message = std::string(text); }
-// "AMOUNT TYPE", either part optional.
+// "AMOUNT TYPE", either part optional: text that does not start with an amount is all type.
 void fromText(std::string_view text, ads::Reward& args) {
   const auto space = text.find(' ');
-  args.amount = parseNumber(text.substr(0, space)).value_or(0.0);
-  if (space != std::string_view::npos) args.type = std::string(text.substr(space + 1));
+  if (const auto amount = parseNumber(text.substr(0, space))) {
+    args.amount = *amount;
+    if (space != std::string_view::npos) args.type = std::string(text.substr(space + 1));
+  } else {
+    args.type = std::string(text);
+  }
 }
 
 template <class C, class Args>
@@ -320,6 +324,8 @@ void AdsCallerManager::RequestBanner() {
   // Primary ads exist for the run only if the network was reachable at creation,
   // which is when the rewarded video was taken; none are made later.
   if (!rewardBasedVideo) return;
+  // The loaded flag can be set with no banner behind it (the handler called by name):
+  // then a banner is built rather than a missing one shown.
   if (BannerLoadedBool && bannerView) {
     bannerView->show();
     return;
@@ -336,6 +342,7 @@ void AdsCallerManager::RequestBanner() {
 }
 
 void AdsCallerManager::HideBanner() {
+  // Likewise a loaded flag without a banner hides nothing.
   if (reachable() && BannerLoadedBool && bannerView) bannerView->hide();
 }
 

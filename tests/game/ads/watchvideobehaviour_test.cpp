@@ -130,20 +130,25 @@ TEST(RewardedGrants, PrimaryRewardLogsItsAmountAndTypeAndNeverGrantsOil) {
   w.frames(1);
   w.primary->watchToEnd();
   w.frames(1);
-  EXPECT_TRUE(w.log.contains("HandleRewardBasedVideoRewarded event received for 1 coins"));
+  EXPECT_EQ(w.exactLines("HandleRewardBasedVideoRewarded event received for 1 coins"), 1);
   EXPECT_EQ(w.store().getInt(keys::kRewardWacthed), 1);
   EXPECT_EQ(w.store().getInt("oil"), 0);
 
-  // By name, as a tool would: the argument is "AMOUNT TYPE".
+  // By name, as a tool would: the argument is "AMOUNT TYPE", either part optional.
   request.videoName = "wood";
-  EXPECT_TRUE(m.callMethod("HandleRewardBasedVideoRewarded", "2.5 gems"));
-  EXPECT_TRUE(w.log.contains("HandleRewardBasedVideoRewarded event received for 2.5 gems"));
-  EXPECT_EQ(w.store().getInt("wood"), 1);
+  const std::pair<const char*, const char*> byName[] = {
+      {"2.5 gems", "2.5 gems"}, {"gems", "0 gems"}, {"3", "3 "}, {"", "0 "}};
+  for (const auto& [argument, logged] : byName) {
+    SCOPED_TRACE(argument);
+    EXPECT_TRUE(m.callMethod("HandleRewardBasedVideoRewarded", argument));
+    EXPECT_EQ(w.exactLines(std::string("HandleRewardBasedVideoRewarded event received for ") + logged), 1);
+  }
+  EXPECT_EQ(w.store().getInt("wood"), 4);
   // A result outside the three is ignored.
   w.store().setInt(keys::kRewardWacthed, 0);
   EXPECT_TRUE(m.callMethod("HandleShowResult", "7"));
   EXPECT_EQ(w.store().getInt(keys::kRewardWacthed), 0);
-  EXPECT_EQ(w.store().getInt("wood"), 1);
+  EXPECT_EQ(w.store().getInt("wood"), 4);
 }
 
 TEST(RewardedGrants, NoVideoPanelShowsForTwoSecondsOfGameTime) {
