@@ -1,8 +1,10 @@
 #include "game/hook/collideandgetobjectback.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "game/hook/instantiatehook.h"
 #include "game/hook/positionget.h"
@@ -31,6 +33,20 @@ const C::Kind C::kKinds[11] = {
     {resourceByKey("food"), &C::fish, &C::countfood, &C::fishobject, &C::CollectionShowFadefood},
     {resourceByKey("bush"), &C::bushes, &C::countbush, &C::bushesobject, &C::CollectionShowFadebush},
 };
+
+// The kinds in the order their collection labels are looked up when a hook is created.
+const std::array<const C::Kind*, 11>& C::labelSearchOrder() {
+  static const std::array<const Kind*, 11> order = [] {
+    const std::string_view keys[] = {"barrels", "oil",    "medic", "cloth", "plank", "food",
+                                     "bottle",  "metal", "bush",  "leaves", "crates"};
+    std::array<const Kind*, 11> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (const Kind& k : kKinds)
+        if (k.resource->key == keys[i]) out[i] = &k;
+    return out;
+  }();
+  return order;
+}
 
 namespace {
 // The debris tags the hook passes through while flying out (ropes are not among them).
@@ -132,9 +148,9 @@ void C::start() {
   refill(Raft, scene.findAllWithTag(tags::kRaft));
   fire = false;
   positionofitem = self.firstChild();
-  for (const Kind& k : kKinds) {
-    GameObject* label = scene.findWithTag(k.resource->labelTag);
-    this->*k.label = label ? label->get<Text>() : nullptr;
+  for (const Kind* k : labelSearchOrder()) {
+    GameObject* label = scene.findWithTag(k->resource->labelTag);
+    this->*k->label = label ? label->get<Text>() : nullptr;
   }
   Throw();
   for (const Kind& k : kKinds) this->*k.caught = false;
@@ -228,17 +244,17 @@ void C::onTriggerEnter(const Contact& c) {
 void C::onContactBegin(const Contact& c) { touched(c.other, true); }
 void C::onContactPersist(const Contact& c) { touched(c.other, false); }
 
+// The partner's tag is compared with the catchable tags in their fixed order;
+// a rope is pinned like the rest but has nothing to count.
 void C::touched(GameObject* other, bool firstContact) {
   if (!other) return;
   const std::string& tag = other->tag();
-  if (tag == tags::kRope) {
+  for (const char* catchable : tags::kCatchable) {
+    if (tag != catchable) continue;
     capture(*other);
-    return;
-  }
-  for (const Kind& k : kKinds) {
-    if (tag != k.resource->debrisTag) continue;
-    capture(*other);
-    if (firstContact) {
+    if (!firstContact) return;
+    for (const Kind& k : kKinds) {
+      if (tag != k.resource->debrisTag) continue;
       this->*k.caught = true;
       ++(this->*k.counter);
     }

@@ -16,6 +16,7 @@
 // covered without a call per object; the per-kind arrays are still refilled
 // every frame.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,7 @@ class Collideandgetobjectback : public Behaviour<Collideandgetobjectback> {
     Ref<Text> Collideandgetobjectback::*label;
   };
   static const Kind kKinds[11];
+  static const std::array<const Kind*, 11>& labelSearchOrder();
 
   void getbackon();
   void passThroughDebris(bool on);

@@ -66,16 +66,75 @@ TEST_F(HookFlightTest, AHookThatCatchesNothingStillCompletes) {
 }
 
 TEST_F(HookFlightTest, ARopeIsCarriedBackAndCountsNothing) {
+  // Ropes are never passed through, so one is caught on the way out as well.
+  for (const bool returning : {false, true}) {
+    SCOPED_TRACE(returning ? "on the way back" : "on the way out");
+    loadFixture();
+    throwAfterFrames(30);
+    if (returning) runUntilReturning();
+    else frames(20);
+    ObjectRef rope = debrisAtHook("Rope").ref();
+    frames(3);
+    ASSERT_TRUE(rope);
+    EXPECT_EQ(rope->parent(), &hook()->gameObject());
+    EXPECT_TRUE(rope->get<positionget>()->enabled());
+    EXPECT_EQ(field(*hook(), "getback").truth, returning);
+    runUntilHookGone();
+    EXPECT_FALSE(rope);
+    EXPECT_EQ(store->size(), 0u);
+  }
+}
+
+TEST_F(HookFlightTest, EveryKindIsCountedAndTalliedUnderItsOwnNames) {
+  struct Case {
+    const char* tag;
+    const char* key;
+    const char* counter;
+    const char* caught;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"Leaves", "leaves", "countleave", "grassobject", "Leaves+2"},
+      {"plank", "plank", "countplank", "woodobject", "Wooden Plank+2"},
+      {"barrel", "barrels", "countbarrel", "barrelobject", "Barrel+2"},
+      {"metal", "metal", "countmetal", "stoneobject", "metal+2"},
+      {"cloth", "cloth", "countcloth", "clothobject", "Cloth+2"},
+      {"bottle", "bottle", "countwater", "bottleobject", "WaterBottle+2"},
+      {"oil", "oil", "countoil", "oilobject", "Oil Can+2"},
+      {"medikit", "medic", "countmedic", "medicobject", "medic kit+2"},
+      {"crates", "crates", "countcrate", "cratesobject", "Crate +2"},
+      {"Fish", "food", "countfood", "fishobject", "Food +2"},
+      {"bush", "bush", "countbush", "bushesobject", "Bush+2"},
+  };
+  // A different stock of each kind, so that a catch added to the wrong key shows.
+  for (std::size_t i = 0; i < std::size(cases); ++i) store->setInt(cases[i].key, 10 * static_cast<int>(i + 1));
   throwAfterFrames(30);
   runUntilReturning();
-  ObjectRef rope = debrisAtHook("Rope").ref();
-  frames(3);
-  ASSERT_TRUE(rope);
-  EXPECT_EQ(rope->parent(), &hook()->gameObject());
-  EXPECT_TRUE(rope->get<positionget>()->enabled());
+  ASSERT_TRUE(field(*hook(), "fire").truth);
+  // Far out, so that the return leaves time to catch two of every kind, one kind per frame.
+  GameObject& self = hook()->gameObject();
+  self.setPosition(restPose() + Vec3(0.0f, -1.0f, 20.0f));
+  self.get<Rigidbody>()->setVelocity(Vec3(0.0f));
+  for (const Case& c : cases) {
+    debrisAtHook(c.tag);
+    debrisAtHook(c.tag, Vec3(0.1f, 0.0f, 0.0f));
+    frames(1);
+  }
+  frames(2);
+  ASSERT_NE(hook(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(field(*hook(), c.counter).number, 2);
+    EXPECT_TRUE(field(*hook(), c.caught).truth);
+  }
   runUntilHookGone();
-  EXPECT_FALSE(rope);
-  EXPECT_EQ(store->size(), 0u);
+  auto texts = labelTexts();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].tag);
+    EXPECT_EQ(store->getInt(cases[i].key), 10 * static_cast<int>(i + 1) + 2);
+    EXPECT_EQ(texts[cases[i].key], cases[i].label);
+  }
+  EXPECT_EQ(store->size(), std::size(cases));
 }
 
 TEST_F(HookFlightTest, DebrisIsPassedThroughOnTheWayOutAndCaughtOnceOnTheWayBack) {
