@@ -49,6 +49,18 @@ struct FieldTraits<ObjectRef> {
   static bool write(ObjectRef& r, std::string_view text);
 };
 
+// A reference to a component reads like a reference to its object ("active",
+// "inactive" or "none"; writing "active" or "inactive" switches the object).
+// Widgets whose state is what a tool wants to see (a label's text) specialise this.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static FieldValue read(const Ref<T>& r) { return FieldTraits<ObjectRef>::read(r.object()); }
+  static bool write(Ref<T>& r, std::string_view text) {
+    ObjectRef o = r.object();
+    return FieldTraits<ObjectRef>::write(o, text);
+  }
+};
+
 // Every active object with one tag, as one list shared by all who ask until
 // the tag's membership changes (reads as its length).
 using TaggedObjects = std::shared_ptr<const std::vector<ObjectRef>>;

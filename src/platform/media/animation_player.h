@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/media/component_ref_traits.h"
+#include "platform/core/scene.h"  // field traits of vectors and component references
 
 namespace tw {
 
@@ -38,8 +38,5 @@ class AnimationPlayer : public Behaviour<AnimationPlayer> {
   AnimationClip current_;
   std::vector<AnimationClip> played_;
 };
-
-template <>
-struct FieldTraits<Ref<AnimationPlayer>> : ComponentRefTraits<AnimationPlayer> {};
 
 }  // namespace tw

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/media/component_ref_traits.h"
+#include "platform/core/scene.h"  // field traits of vectors and component references
 
 namespace tw {
 
@@ -40,8 +40,5 @@ class AudioSource : public Behaviour<AudioSource> {
  private:
   std::vector<PlayedSound> played_;
 };
-
-template <>
-struct FieldTraits<Ref<AudioSource>> : ComponentRefTraits<AudioSource> {};
 
 }  // namespace tw

@@ -9,8 +9,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/scene.h"  // field traits of vectors and component references
 #include "platform/core/math.h"
-#include "platform/media/component_ref_traits.h"
 
 namespace tw {
 
@@ -53,8 +53,5 @@ class Camera : public Behaviour<Camera> {
 // The view and projection of a camera pose, shared by Camera and the default view.
 glm::mat4 viewMatrixOf(const Vec3& position, const Quat& rotation);
 glm::mat4 projectionMatrixOf(float fieldOfView, float aspect, float nearClip, float farClip);
-
-template <>
-struct FieldTraits<Ref<Camera>> : ComponentRefTraits<Camera> {};
 
 }  // namespace tw

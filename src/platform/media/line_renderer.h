@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/scene.h"  // field traits of vectors and component references
 #include "platform/core/math.h"
-#include "platform/media/component_ref_traits.h"
 
 namespace tw {
 
@@ -24,8 +24,5 @@ class LineRenderer : public Behaviour<LineRenderer> {
   Vec3 start_{0.0f};
   Vec3 end_{0.0f};
 };
-
-template <>
-struct FieldTraits<Ref<LineRenderer>> : ComponentRefTraits<LineRenderer> {};
 
 }  // namespace tw

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
-#include "platform/media/component_ref_traits.h"
+#include "platform/core/scene.h"  // field traits of vectors and component references
 
 namespace tw {
 
@@ -28,8 +28,5 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   bool playing_ = false;
   int plays_ = 0;
 };
-
-template <>
-struct FieldTraits<Ref<ParticleSystem>> : ComponentRefTraits<ParticleSystem> {};
 
 }  // namespace tw
