@@ -1,0 +1,124 @@
+#include "game/flow/internetconnection.h"
+
+#include "platform/core/game_object.h"
+#include "platform/device/device.h"
+
+namespace tw {
+namespace {
+
+// The gate only switches the authored objects; a missing one is skipped.
+void show(const ObjectRef& object, bool active) {
+  if (GameObject* o = object.get()) o->setActive(active);
+}
+
+constexpr float kFirstCheck = 5.0f;
+constexpr float kCheckPeriod = 1.0f;
+constexpr float kSplash = 3.0f;
+constexpr float kAttempt = 8.0f;
+constexpr float kMenuAfterCheck = 10.0f;
+constexpr float kMenuPanel = 3.0f;
+
+}  // namespace
+
+void InternetConnection::describe(ClassBuilder<InternetConnection>& b) {
+  using C = InternetConnection;
+  b.field("connectingpanel", &C::connectingpanel)
+      .field("connectedpanel", &C::connectedpanel)
+      .field("notconnected", &C::notconnected)
+      .field("MenuPanel", &C::MenuPanel)
+      .field("MainConnectingPanel", &C::MainConnectingPanel)
+      .field("companysplesh", &C::companysplesh)
+      .field("Bars", &C::Bars)
+      .classField("check", &C::check)
+      .classField("checknot", &C::checknot)
+      .field("soundbg", &C::soundbg)
+      .classField("loadnotagain", &C::loadnotagain)
+      .field("Ads", &C::Ads)
+      .method("checkagain", &C::checkagain)
+      .method("connectingagain", &C::connectingagain)
+      .method("notreached", &C::notreached)
+      .method("reached", &C::reached)
+      .method("menuative", &C::menuative)
+      .method("Loadresourceoff", &C::Loadresourceoff)
+      .method("companyoff", &C::companyoff);
+}
+
+void InternetConnection::start() {
+  if (loadnotagain == 1) {
+    // Back from a game scene: straight to the menu, the checks go on.
+    show(MenuPanel, false);
+    show(MainConnectingPanel, false);
+    show(companysplesh, false);
+    show(soundbg, true);
+    invokeRepeating("checkagain", kFirstCheck, kCheckPeriod);
+    // An attempt the game scene left pending died with it; without this reset
+    // no unreachable check would ever start a new one.
+    checknot = 0;
+    return;
+  }
+  show(companysplesh, true);
+  invokeRepeating("checkagain", kFirstCheck, kCheckPeriod);
+  invoke("companyoff", kSplash);
+  check = 1;
+  checknot = 0;
+}
+
+void InternetConnection::companyoff() {
+  show(companysplesh, false);
+  show(MainConnectingPanel, true);
+}
+
+void InternetConnection::checkagain() {
+  if (Device::current().internetReachable()) {
+    if (check != 1) return;
+    invoke("menuative", kMenuAfterCheck);
+    connectingagain();
+    invoke("reached", kAttempt);
+    return;
+  }
+  show(MainConnectingPanel, true);
+  check = 1;
+  if (checknot != 0) return;
+  connectingagain();
+  invoke("notreached", kAttempt);
+}
+
+void InternetConnection::connectingagain() {
+  show(Bars, true);
+  show(connectingpanel, true);
+  show(notconnected, false);
+  show(connectedpanel, false);
+  checknot = 1;
+}
+
+void InternetConnection::notreached() {
+  show(notconnected, true);
+  show(connectingpanel, false);
+  show(connectedpanel, false);
+  show(Bars, false);
+}
+
+void InternetConnection::reached() {
+  show(notconnected, false);
+  show(connectingpanel, false);
+  show(connectedpanel, true);
+  show(Bars, false);
+  check = 0;
+  checknot = 0;
+  show(Ads, true);
+}
+
+void InternetConnection::menuative() {
+  show(MenuPanel, true);
+  show(MainConnectingPanel, false);
+  invoke("Loadresourceoff", kMenuPanel);
+  cancelInvoke("menuative");
+}
+
+void InternetConnection::Loadresourceoff() {
+  show(MenuPanel, false);
+  show(soundbg, true);
+  cancelInvoke("Loadresourceoff");
+}
+
+}  // namespace tw
