@@ -238,8 +238,14 @@ void AdsCallerManager::update() {
 
 bool AdsCallerManager::interstitialLoaded() const { return interstitial && interstitial->isLoaded(); }
 
+// Each network keeps to one full-screen ad of its own; only the manager can
+// keep one network's ad from covering the other's.
+bool AdsCallerManager::fullScreenAdShowing() {
+  return primaryAdNetwork().onScreen() || secondaryAdNetwork().onScreen();
+}
+
 void AdsCallerManager::showInterstitial() {
-  if (!interstitialLoaded()) return;
+  if (!interstitialLoaded() || fullScreenAdShowing()) return;
   interstitial->show();
   requestInterstitial();
 }
@@ -301,6 +307,11 @@ void AdsCallerManager::LevelFailedAdCall() {
 }
 
 void AdsCallerManager::RewardedAdShowMultiple() {
+  // While an ad is up a rewarded request finds no video (the no-video panel says so).
+  if (fullScreenAdShowing()) {
+    WatchVideoBehaviour::novideo = 1;
+    return;
+  }
   if (rewardBasedVideo && rewardBasedVideo->isLoaded() && !test_Ad) {
     rewardBasedVideo->show();
     return;
@@ -351,11 +362,33 @@ void AdsCallerManager::Show_OrvilBannerAd() {
   Log::info("Orvil Banner");
 }
 
+// One wait at a time: a wait lives until the placement is ready, across scene
+// loads, so one per request would pile up (every pause without an interstitial)
+// and readiness would then show one video per request in a row. A request
+// while one waits looks once, at once (a placement already ready still shows
+// within the call, as on the paused failure screen); a video it shows ends the
+// wait as well.
 Task AdsCallerManager::ShowAdWhenReady() {
+  if (videoWait_ != 0) {
+    if (showVideoIfReady()) videoWait_ = 0;
+    co_return;
+  }
+  const std::uint64_t wait = ++videoWaits_;
+  videoWait_ = wait;
+  while (!showVideoIfReady()) {
+    co_await waitSeconds(0.25);
+    if (videoWait_ != wait) co_return;
+  }
+  videoWait_ = 0;
+}
+
+bool AdsCallerManager::showVideoIfReady() {
   ads::SecondaryAdSdk& secondary = secondaryAdNetwork();
-  while (!secondary.isReady(video_placementId)) co_await waitSeconds(0.25);
+  // A ready video also waits for the screen to be free of the other network's ad.
+  if (!secondary.isReady(video_placementId) || fullScreenAdShowing()) return false;
   auto content = secondary.getPlacementContent(video_placementId);
   if (content && content->isShowable()) content->show();
+  return true;
 }
 
 // ---- primary network handlers ----
@@ -440,8 +473,9 @@ void AdsCallerManager::HandleShowResult(ads::ShowResult result) {
     case ads::ShowResult::Failed:
       Log::error("Video failed to show");
       writeKey(keys::kRewardWacthed, 2);
-      // Start the secondary network again, in live mode, and give the primary one a new chance.
-      secondaryAdNetwork().initialize(OrvilAdId, false);
+      // Start the secondary network again, in the mode the manager runs in (a test
+      // build must never turn to live ads), and give the primary one a new chance.
+      secondaryAdNetwork().initialize(OrvilAdId, test_Ad);
       requestRewardBasedVideo();
       break;
     case ads::ShowResult::Skipped:

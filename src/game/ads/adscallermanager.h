@@ -10,6 +10,7 @@
 // attached here goes through the main-thread queue, so the Handle* methods
 // below always run on the main thread, at the start of a frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,8 @@ class AdsCallerManager : public Behaviour<AdsCallerManager> {
   void RequestBanner();
   void HideBanner();
   void Show_OrvilBannerAd();
-  // Polls the secondary "video" placement every 0.25 s of game time and shows it once ready.
+  // Polls the secondary "video" placement every 0.25 s of game time and shows it
+  // once ready; one such wait at a time.
   Task ShowAdWhenReady();
 
   // ---- primary network: banner events ----
@@ -101,6 +103,11 @@ class AdsCallerManager : public Behaviour<AdsCallerManager> {
  private:
   void chooseIds();
   bool interstitialLoaded() const;
+  // Either network has a full-screen ad on screen; no other goes up meanwhile.
+  static bool fullScreenAdShowing();
+  // Show the "video" placement if it is ready and the screen is free; true when
+  // the wait for it is over (shown, or its content could not be shown).
+  bool showVideoIfReady();
   // Show a loaded interstitial and at once request the next one.
   void showInterstitial();
   void requestInterstitial();
@@ -118,6 +125,9 @@ class AdsCallerManager : public Behaviour<AdsCallerManager> {
   // The primary network's published test ids, as the settings give them; constants, not fields.
   ads::PublishedTestIds androidTestIds_;
   ads::PublishedTestIds iosTestIds_;
+  // The ShowAdWhenReady wait under way (0: none) and the count of waits begun.
+  std::uint64_t videoWait_ = 0;
+  std::uint64_t videoWaits_ = 0;
 };
 
 }  // namespace tw

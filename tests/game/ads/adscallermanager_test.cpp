@@ -113,16 +113,17 @@ TEST(AdManager, WithoutTheNetworkAtCreationNoPrimaryAdEverExists) {
   m.LevelFailedAdCall();  // the video is ready now: shown within the call
   EXPECT_EQ(w.onScreen(), "secondary video");
   w.closeAll();
-  m.PauseAdCall();  // the video is spent: both wait for it, and each shows it in turn
+  m.PauseAdCall();  // the video is spent: one wait for it serves both
   m.LevelCompleteAdCall();
   w.seconds(1);
   EXPECT_EQ(w.onScreen(), "nothing");
-  for (int wait = 0; wait < 2; ++wait) {
-    w.makeReady("video");
-    w.seconds(0.26);
-    EXPECT_EQ(w.onScreen(), "secondary video");
-    w.closeAll();
-  }
+  w.makeReady("video");
+  w.seconds(0.26);
+  EXPECT_EQ(w.onScreen(), "secondary video");
+  w.closeAll();
+  w.makeReady("video");
+  w.seconds(0.5);
+  EXPECT_EQ(w.onScreen(), "nothing") << "one video for the one wait";
 
   // Rewarded requests go straight to the secondary network.
   w.makeReady("video");
@@ -186,12 +187,18 @@ TEST(AdManager, LevelFailedPrefersAReadyVideoThenTheInterstitial) {
   }
 }
 
-TEST(AdManager, WaitingForTheVideoStandsStillWhilePausedAndEachWaitShowsIt) {
+// However many moments ask while the video is not ready, one wait serves them
+// all, across scene loads, and readiness shows one video.
+TEST(AdManager, OneWaitForTheVideoAtATimeThatStandsStillWhilePaused) {
   AdWorld w;
+  w.engine.registerScene(1, "next", [](Scene&) {});
   AdsCallerManager& m = w.makeManager();  // the interstitial is still loading
   w.engine.setTimeScale(0);  // the pause button pauses before it asks for its ad
-  m.PauseAdCall();
-  m.PauseAdCall();
+  for (int pause = 0; pause < 5; ++pause) {
+    m.PauseAdCall();
+    m.LevelCompleteAdCall();
+  }
+  w.engine.loadScene(1);
   w.makeReady("video");
   w.frames(120);
   EXPECT_EQ(w.onScreen(), "nothing") << "no polling at time scale 0";
@@ -200,12 +207,107 @@ TEST(AdManager, WaitingForTheVideoStandsStillWhilePausedAndEachWaitShowsIt) {
   EXPECT_EQ(w.onScreen(), "secondary video");
   w.closeAll();
   w.makeReady("video");
-  w.seconds(0.26);
-  EXPECT_EQ(w.onScreen(), "secondary video") << "the second wait shows it as well";
+  w.seconds(1);
+  EXPECT_EQ(w.onScreen(), "nothing") << "ten requests, one wait, one video";
+
+  // A request while one waits looks at once: on the paused failure screen a
+  // video that is ready shows within the call, and that ends the wait too.
+  m.PauseAdCall();  // shown at once: it was ready
   w.closeAll();
+  m.PauseAdCall();  // spent: a wait begins
+  w.engine.setTimeScale(0);
+  w.makeReady("video");
+  m.LevelFailedAdCall();
+  EXPECT_EQ(w.onScreen(), "secondary video");
+  w.closeAll();
+  w.engine.setTimeScale(1);
   w.makeReady("video");
   w.seconds(1);
-  EXPECT_EQ(w.onScreen(), "nothing") << "both waits have ended";
+  EXPECT_EQ(w.onScreen(), "nothing") << "the wait ended with that video";
+}
+
+// The wait looks on the first frame whose game time has reached each quarter
+// second after the call; with the time scale at one half that is every 30 frames.
+TEST(AdManager, TheWaitLooksForTheVideoEveryQuarterSecondOfGameTime) {
+  struct Case {
+    float timeScale;
+    int readyFrom;  // the frame on which the placement gets ready
+    double shownAt;  // game time since the call
+  };
+  const Case cases[] = {{1, 1, 0.25}, {1, 15, 0.25}, {1, 16, 0.5}, {1, 32, 0.75}, {0.5f, 29, 0.25}, {0.5f, 31, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", ready from frame " + std::to_string(c.readyFrom));
+    AdWorld w;
+    AdsCallerManager& m = w.makeManager();  // the interstitial is still loading
+    w.engine.setTimeScale(c.timeScale);
+    const double called = w.engine.time();
+    m.PauseAdCall();
+    double shownAt = -1;
+    for (int frame = 1; frame <= 120 && shownAt < 0; ++frame) {
+      if (frame == c.readyFrom) w.secondary->setReady("video", true);  // ready at the start of that frame
+      w.frames(1);
+      if (w.secondary->onScreen()) shownAt = w.engine.time() - called;
+    }
+    EXPECT_NEAR(shownAt, c.shownAt, 1e-4);
+  }
+}
+
+// Each network keeps to one full-screen ad of its own; the manager keeps either
+// from covering the other's, and a loaded interstitial is kept for later.
+TEST(AdManager, NeverTwoFullScreenAdsAtOnceAcrossBothNetworks) {
+  using Call = void (AdsCallerManager::*)();
+  struct First {
+    const char* shown;
+    bool testAd;
+    Call call;
+  };
+  const First firsts[] = {
+      {"primary interstitial", false, &AdsCallerManager::LoadAdCall},
+      {"primary rewarded video", false, &AdsCallerManager::RewardedAdShowMultiple},
+      {"secondary video", false, &AdsCallerManager::LevelFailedAdCall},
+      {"secondary rewarded video", true, &AdsCallerManager::RewardedAdShowMultiple},
+  };
+  const std::pair<const char*, Call> seconds[] = {
+      {"LoadAdCall", &AdsCallerManager::LoadAdCall},
+      {"IntestritialAdCall", &AdsCallerManager::IntestritialAdCall},
+      {"PauseAdCall", &AdsCallerManager::PauseAdCall},
+      {"LevelCompleteAdCall", &AdsCallerManager::LevelCompleteAdCall},
+      {"LevelFailedAdCall", &AdsCallerManager::LevelFailedAdCall},
+      {"RewardedAdShowMultiple", &AdsCallerManager::RewardedAdShowMultiple},
+  };
+  for (const First& first : firsts) {
+    for (const auto& [name, second] : seconds) {
+      SCOPED_TRACE(std::string(name) + " over the " + first.shown);
+      AdWorld w;
+      AdsCallerManager& m = w.makeManager([&](AdsCallerManager& a) { a.test_Ad = first.testAd; });
+      w.fillStartupLoads();
+      w.makeReady("video");
+      w.makeReady("rewardedVideo");
+      (m.*first.call)();
+      ASSERT_EQ(w.onScreen(), first.shown);
+      w.primary->completeLoad(AdFormat::Interstitial, true);  // the replacement of a shown one
+      w.makeReady("video");  // kept spent while it is on screen
+      WatchVideoBehaviour::novideo = 0;
+      const auto run = [&](double seconds) {
+        for (double end = w.engine.unscaledTime() + seconds; w.engine.unscaledTime() < end;) {
+          w.frames(1);
+          ASSERT_FALSE(w.primary->onScreen() && w.secondary->onScreen())
+              << w.primary->onScreen()->unitId << " and " << w.secondary->onScreen()->unitId;
+        }
+      };
+
+      (m.*second)();
+      run(1);
+      EXPECT_EQ(w.onScreen(), first.shown);
+      EXPECT_TRUE(m.interstitial->isLoaded()) << "kept for a later moment";
+      EXPECT_EQ(WatchVideoBehaviour::novideo, second == &AdsCallerManager::RewardedAdShowMultiple ? 1 : 0);
+      // A wait begun meanwhile shows the video once the screen is free.
+      const bool waited = second == &AdsCallerManager::LevelFailedAdCall && first.call != &AdsCallerManager::LevelFailedAdCall;
+      w.closeAll();
+      run(0.3);
+      EXPECT_EQ(w.onScreen(), waited ? "secondary video" : "nothing");
+    }
+  }
 }
 
 TEST(AdManager, RewardedVideoComesFromTheNetworkThatHasOne) {
@@ -234,6 +336,35 @@ TEST(AdManager, RewardedVideoComesFromTheNetworkThatHasOne) {
     m.RewardedAdShowMultiple();
     EXPECT_EQ(w.onScreen(), c.shown);
     EXPECT_EQ(WatchVideoBehaviour::novideo, c.novideo);
+  }
+}
+
+TEST(AdManager, HideBannerFollowsTheLoadedFlag) {
+  struct Case {
+    const char* name;
+    bool failedSince;  // a failed load of the banner cleared the flag
+    bool reachable;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"loaded", false, true, true},
+      {"failed since it loaded", true, true, false},
+      {"loaded, network gone", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdWorld w;
+    AdsCallerManager& m = w.makeManager();
+    m.RequestBanner();
+    w.primary->completeLoad(AdFormat::Banner, true);
+    w.frames(1);
+    ASSERT_EQ(w.primary->visibleBanners().size(), 1u);
+    if (c.failedSince) {
+      EXPECT_TRUE(m.callMethod("HandleAdFailedToLoad", "No fill"));
+    }
+    if (!c.reachable) w.device().setNetworkMode(NetworkMode::Offline);
+    m.HideBanner();
+    EXPECT_EQ(w.primary->visibleBanners().empty(), c.hidden);
   }
 }
 
@@ -410,6 +541,29 @@ TEST(AdManager, InstanceFindsAManagerAndKeepsItAcrossLoads) {
   w.engine.loadScene(1);
   w.frames(2);
   EXPECT_EQ(AdsCallerManager::Instance(), found);
+}
+
+// Only managers on active objects are found; one that wakes later goes.
+TEST(AdManager, InstanceSkipsManagersOnInactiveObjects) {
+  AdWorld w;
+  GameObject& asleep = w.scene().create("ads asleep");
+  asleep.setActive(false);
+  AdsCallerManager& inactive = asleep.add<AdsCallerManager>();
+  EXPECT_EQ(AdsCallerManager::Instance(), nullptr);
+  EXPECT_FALSE(asleep.survivesSceneLoads());
+
+  // Both in the scene before either wakes: the accessor passes over the older, inactive one.
+  AdsCallerManager* found = nullptr;
+  w.scene().buildBatch([&] {
+    w.scene().create("ads").add<AdsCallerManager>();
+    found = AdsCallerManager::Instance();
+  });
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(found, &inactive);
+  asleep.setActive(true);
+  w.frames(1);
+  EXPECT_EQ(AdsCallerManager::Instance(), found);
+  EXPECT_EQ(w.scene().findComponents<AdsCallerManager>(true).size(), 1u) << "the late one destroyed itself";
 }
 
 // Scenes, buttons and delayed calls reach these by name: every field in declaration order

@@ -82,19 +82,24 @@ TEST(RewardedGrants, SecondaryOutcomesDecideTheGrant) {
     const char* line;
     LogLevel level;
     bool restarts;  // the secondary network starts again and the primary video is requested anew
+    bool testAd = true;
   };
   const Case cases[] = {
       {"finished", &ads::SecondaryAdSdk::watchToEnd, 1, 1, nullptr, LogLevel::Info, false},
       {"skipped", &ads::SecondaryAdSdk::closeAd, 2, 0, "The player skipped the video - DO NOT REWARD!",
        LogLevel::Warning, false},
       {"failed", &ads::SecondaryAdSdk::failAd, 2, 0, "Video failed to show", LogLevel::Error, true},
+      {"failed in a live build", &ads::SecondaryAdSdk::failAd, 2, 0, "Video failed to show", LogLevel::Error, true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AdWorld w;
-    AdsCallerManager& m = w.makeManager();
+    AdsCallerManager& m = w.makeManager([&](AdsCallerManager& a) { a.test_Ad = c.testAd; });
     WatchVideoBehaviour& request = w.makeRewardRequest();
-    w.fillStartupLoads();  // test mode: the primary video stays unshown
+    // In test mode the primary video stays unshown; a live build must not have one to show.
+    if (!c.testAd) w.primary->completeLoad(ads::AdFormat::RewardedVideo, false);
+    w.fillStartupLoads();
     w.makeReady("video");
     w.makeReady("rewardedVideo");
     request.WatchVideo("wood");
@@ -114,7 +119,7 @@ TEST(RewardedGrants, SecondaryOutcomesDecideTheGrant) {
     ASSERT_EQ(inits.size(), c.restarts ? 2u : 1u);
     if (c.restarts) {
       EXPECT_EQ(inits[1].gameId, m.OrvilAdId);
-      EXPECT_FALSE(inits[1].testMode) << "started again in live mode whatever test_Ad says";
+      EXPECT_EQ(inits[1].testMode, c.testAd) << "started again in the mode test_Ad gives";
     }
     EXPECT_EQ(w.primary->loadsRequested(ads::AdFormat::RewardedVideo), c.restarts ? 2 : 1);
   }
