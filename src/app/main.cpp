@@ -10,10 +10,14 @@
 #include "game/ads/ad_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/device/preference_store.h"
 #include "platform/device/settings.h"
 #include "scenes/scene_registry.h"
 
 namespace {
+
+// The exit code of a run whose changes did not all reach the store.
+constexpr int kExitUnsaved = 3;
 
 // Frames a headless run without a scenario plays when not told otherwise: one minute of game.
 constexpr int kDefaultHeadlessFrames = 3600;
@@ -71,5 +75,8 @@ int main(int argc, char** argv) {
     if (bot) bot->summary();
   }
   engine.shutdown();
+  // The store has said which file and how many keys; the run must not look like a success.
+  if (const auto* store = engine.service<tw::PreferenceStore>(); store && !store->allSaved() && rc == 0)
+    rc = kExitUnsaved;
   return rc;
 }

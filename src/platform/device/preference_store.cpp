@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -77,8 +78,28 @@ bool moveAside(const std::string& path, std::string& aside, std::string& reason)
   return true;
 }
 
-constexpr int kFrameBusyWaitMs = 20;    // a flush at the end of a frame waits this long for a lock
-constexpr int kQuitBusyWaitMs = 2000;   // on quit there is no frame to keep smooth
+// A flush at the end of a frame never waits for a lock (it tries again a frame
+// later); opening and quitting have no frame to keep smooth.
+constexpr int kFrameBusyWaitMs = 0;
+constexpr int kOpenBusyWaitMs = 2000;
+constexpr int kQuitBusyWaitMs = 2000;
+
+// An SQLite URI for an absolute file name: every byte outside the unreserved
+// set is percent-encoded, so no name can add or change a URI parameter.
+std::string fileUri(const std::string& file, const char* parameters) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?" + parameters;
+}
 
 }  // namespace
 
@@ -94,32 +115,23 @@ struct PreferenceStore::Db {
   int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
   std::string message() const { return sqlite3_errmsg(handle); }
 
-  // Open `file`, check it, and read every entry into `values`.
-  Opened connect(const std::string& file, Values& values, std::string& reason);
+  // Open `name` (a file name, or a URI when flags has SQLITE_OPEN_URI), check
+  // it, and read every entry into `values`; nothing is written.
+  Opened read(const std::string& name, int flags, Values& values, std::string& reason);
+  // The WAL journal, the table and the statements; SQLITE_OK when the file takes writes.
+  int prepareWrites();
   // One transaction: the wipe if pending, then every dirty key. SQLITE_OK when it committed.
   int write(bool wipeFirst, const std::vector<Values::iterator>& dirty);
 };
 
-Opened PreferenceStore::Db::connect(const std::string& path, Values& values, std::string& reason) {
+Opened PreferenceStore::Db::read(const std::string& name, int flags, Values& values, std::string& reason) {
   const auto failed = [&](int rc) {
     reason = message();
     return isDamage(rc) ? Opened::Invalid : Opened::Unusable;
   };
-  std::error_code ec;
-  // An absolute name can never be read as an SQLite URI ("file:...").
-  const fs::path file = fs::absolute(path, ec);
-  if (ec) {
-    reason = ec.message();
-    return Opened::Unusable;
-  }
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    reason = "cannot create the folder " + file.parent_path().string() + ": " + ec.message();
-    return Opened::Unusable;
-  }
-  int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
-  sqlite3_busy_timeout(handle, kFrameBusyWaitMs);
+  sqlite3_busy_timeout(handle, kOpenBusyWaitMs);
 
   {
     Statement check;
@@ -133,45 +145,38 @@ Opened PreferenceStore::Db::connect(const std::string& path, Values& values, std
     }
   }
 
-  // Read what is there before anything is written, so that a read-only file still serves its values.
-  {
-    Statement exists;
-    rc = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                            &exists.handle, nullptr);
-    if (rc != SQLITE_OK) return failed(rc);
-    rc = sqlite3_step(exists.handle);
-    if (rc == SQLITE_ROW) {
-      Statement read;
-      rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &read.handle, nullptr);
-      if (rc != SQLITE_OK) {
-        // A prefs table of another shape: some other program's database.
-        reason = message();
-        return Opened::Invalid;
-      }
-      while ((rc = sqlite3_step(read.handle)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read.handle, 0));
-        const sqlite3_int64 value = sqlite3_column_int64(read.handle, 1);
-        if (!key) continue;
-        if (sqlite3_column_type(read.handle, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
-          Log::error("preference store: the stored value of \"" + std::string(key) +
-                     "\" is not a 32-bit integer; it reads as absent (the file keeps it until the key is written)");
-          continue;
-        }
-        values[key] = Entry{static_cast<std::int32_t>(value), false};
-      }
-      if (rc != SQLITE_DONE) return failed(rc);
-    } else if (rc != SQLITE_DONE) {
-      return failed(rc);
+  Statement exists;
+  rc = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                          &exists.handle, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_step(exists.handle);
+  if (rc == SQLITE_DONE) return Opened::Ok;  // a fresh file
+  if (rc != SQLITE_ROW) return failed(rc);
+  Statement all;
+  rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &all.handle, nullptr);
+  if (rc != SQLITE_OK) {
+    // A prefs table of another shape: some other program's database.
+    reason = message();
+    return Opened::Invalid;
+  }
+  while ((rc = sqlite3_step(all.handle)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all.handle, 0));
+    const sqlite3_int64 value = sqlite3_column_int64(all.handle, 1);
+    if (!key) continue;
+    if (sqlite3_column_type(all.handle, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
+      Log::error("preference store: the stored value of \"" + std::string(key) +
+                 "\" is not a 32-bit integer; it reads as absent (the file keeps it until the key is written)");
+      continue;
     }
+    values[key] = Entry{static_cast<std::int32_t>(value), false};
   }
-  if (sqlite3_db_readonly(handle, "main") == 1) {
-    reason = "the file is read-only";
-    return Opened::Unusable;
-  }
+  return rc == SQLITE_DONE ? Opened::Ok : failed(rc);
+}
 
+int PreferenceStore::Db::prepareWrites() {
   // WAL with synchronous=NORMAL: a commit costs no sync, and a crash or power
   // cut can lose at most the last frames' writes, never corrupt the file.
-  rc = exec("PRAGMA journal_mode = WAL");
+  int rc = exec("PRAGMA journal_mode = WAL");
   if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous = NORMAL");
   if (rc == SQLITE_OK)
     rc = exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
@@ -181,8 +186,7 @@ Opened PreferenceStore::Db::connect(const std::string& path, Values& values, std
                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                             -1, &upsert.handle, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(handle, "DELETE FROM prefs", -1, &wipe.handle, nullptr);
-  if (rc != SQLITE_OK) return failed(rc);
-  return Opened::Ok;
+  return rc;
 }
 
 int PreferenceStore::Db::write(bool wipeFirst, const std::vector<Values::iterator>& dirty) {
@@ -204,33 +208,57 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
   if (path_ != ":memory:") open();
 }
 
-PreferenceStore::~PreferenceStore() { flush(); }
+PreferenceStore::~PreferenceStore() { shutdown(); }
 
 void PreferenceStore::open() {
-  if (path_.empty()) return goInMemory("no file name was given");
+  if (path_.empty()) return goInMemory("no file name was given", false);
+  std::error_code ec;
+  // An absolute name can never be read as an SQLite URI ("file:...").
+  const fs::path file = fs::absolute(path_, ec);
+  if (ec) return goInMemory(ec.message(), false);
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) return goInMemory("cannot create the folder " + file.parent_path().string() + ": " + ec.message(), false);
+
   auto db = std::make_unique<Db>();
   std::string reason;
-  Opened opened = db->connect(path_, values_, reason);
+  Opened opened = db->read(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values_, reason);
   if (opened == Opened::Invalid) {
     db.reset();
     // Whatever was read came from the damaged file, which keeps all of it.
     values_.clear();
     std::string aside;
     if (!moveAside(path_, aside, reason))
-      return goInMemory("not a valid database, and moving it aside failed: " + reason);
+      return goInMemory("not a valid database, and moving it aside failed: " + reason, false);
     Log::error("preference store \"" + path_ + "\" is not a valid database (" + reason + "); moved it to \"" + aside +
                "\" and started a fresh store");
     db = std::make_unique<Db>();
-    opened = db->connect(path_, values_, reason);
+    opened = db->read(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values_, reason);
   }
-  if (opened != Opened::Ok) return goInMemory(reason);
+  if (opened == Opened::Unusable) {
+    // A folder that cannot be written keeps SQLite from making its side files
+    // (the WAL index): read the file without them, so the values still serve.
+    values_.clear();
+    if (fs::exists(file, ec))
+      for (const char* how : {"mode=ro", "immutable=1"}) {
+        std::string ignored;
+        if (Db().read(fileUri(file, how), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values_, ignored) == Opened::Ok)
+          return goInMemory(reason, true);
+        values_.clear();
+      }
+    return goInMemory(reason, false);
+  }
+  if (opened == Opened::Invalid) return goInMemory(reason, false);
+  if (sqlite3_db_readonly(db->handle, "main") == 1) return goInMemory("the file is read-only", true);
+  if (db->prepareWrites() != SQLITE_OK) return goInMemory(db->message(), true);
+  sqlite3_busy_timeout(db->handle, kFrameBusyWaitMs);
   db_ = std::move(db);
 }
 
-void PreferenceStore::goInMemory(const std::string& reason) {
+void PreferenceStore::goInMemory(const std::string& reason, bool storedValuesServed) {
   db_.reset();
-  Log::error("preference store \"" + path_ + "\" cannot be written (" + reason +
-             "); this run keeps preferences in memory only and will not save them");
+  Log::error("preference store \"" + path_ + "\" cannot be written (" + reason + "); this run " +
+             (storedValuesServed ? "reads the stored values but will not save changes"
+                                 : "keeps preferences in memory only and will not save them"));
 }
 
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
@@ -256,29 +284,41 @@ void PreferenceStore::deleteAll() {
   wipePending_ = true;
 }
 
-void PreferenceStore::flush() {
-  if (!wipePending_ && dirty_.empty()) return;
+bool PreferenceStore::writeOut() {
+  if (!wipePending_ && dirty_.empty()) return true;
   if (db_) {
     const int rc = db_->write(wipePending_, dirty_);
-    if (isLock(rc)) {
-      // Another program holds the file (a second copy of the game, a backup): keep
-      // everything dirty and try again at the end of the next frame.
-      if (!busyReported_)
-        Log::warning("preference store \"" + path_ + "\" is locked by another program; saving again next frame");
-      busyReported_ = true;
-      return;
+    // Another program holds the file (a second copy of the game, a backup): everything stays dirty.
+    if (isLock(rc)) return false;
+    if (rc != SQLITE_OK) {
+      saveFailed_ = true;
+      goInMemory("saving failed: " + db_->message(), false);
     }
-    if (rc != SQLITE_OK) goInMemory("saving failed: " + db_->message());
   }
   for (auto it : dirty_) it->second.dirty = false;
   dirty_.clear();
   wipePending_ = false;
+  return true;
+}
+
+void PreferenceStore::flush() {
+  if (writeOut() || busyReported_) return;
+  Log::warning("preference store \"" + path_ + "\" is locked by another program; saving again next frame");
+  busyReported_ = true;
 }
 
 void PreferenceStore::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
   if (db_) sqlite3_busy_timeout(db_->handle, kQuitBusyWaitMs);
-  flush();
+  if (writeOut()) return;
+  std::string lost = std::to_string(dirty_.size()) + (dirty_.size() == 1 ? " key was" : " keys were");
+  if (wipePending_) lost = "the wipe and " + lost;
+  Log::error("preference store \"" + path_ + "\" is still locked by another program at quit; " + lost +
+             " not saved");
 }
+
+bool PreferenceStore::allSaved() const { return !saveFailed_ && !wipePending_ && dirty_.empty(); }
 
 bool PreferenceStore::persistent() const { return db_ != nullptr; }
 

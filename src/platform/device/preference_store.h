@@ -6,10 +6,16 @@
 // (WAL journal) in one transaction, and so does quitting. Keys are always
 // bound as SQL parameters.
 //
+// A flush at the end of a frame never waits: when another program holds the
+// file's lock, the keys stay dirty and the next frame tries again (one warning
+// per run). Quitting waits up to two seconds and says how many keys it could
+// not save; allSaved() tells the program to exit with an error.
+//
 // Failures never reach the game: a file that is not a valid database is moved
 // aside (the new name is in the error line) and a fresh store is used; a
 // location that cannot be written is reported once and the store goes on in
-// memory. ":memory:" as the path keeps the store in memory only.
+// memory, still serving the values stored there when the file can be read.
+// ":memory:" as the path keeps the store in memory only.
 
 #include <cstdint>
 #include <map>
@@ -45,6 +51,9 @@ class PreferenceStore : public FrameSystem {
   void flush();
   // Whether the store is backed by a file (false after a failure, or for ":memory:").
   bool persistent() const;
+  // Whether every write of the run reached the file (or the store never had one):
+  // false after quitting on a locked file, or after saving failed during the run.
+  bool allSaved() const;
   const std::string& path() const { return path_; }
   std::size_t size() const { return values_.size(); }
 
@@ -52,7 +61,7 @@ class PreferenceStore : public FrameSystem {
   static PreferenceStore* current();
 
   void endOfFrame() override { flush(); }
-  // Quitting waits longer for a lock held by another program than a frame does.
+  // Quitting: one last flush that waits for a lock held by another program.
   void shutdown() override;
 
  private:
@@ -64,7 +73,10 @@ class PreferenceStore : public FrameSystem {
   using Values = std::map<std::string, Entry, std::less<>>;
 
   void open();
-  void goInMemory(const std::string& reason);
+  // Drop the file and say so; storedValuesServed when the values were read from it.
+  void goInMemory(const std::string& reason, bool storedValuesServed);
+  // Write the dirty keys; false when the file is locked (everything stays dirty).
+  bool writeOut();
 
   std::string path_;
   Values values_;
@@ -72,6 +84,8 @@ class PreferenceStore : public FrameSystem {
   std::vector<Values::iterator> dirty_;
   bool wipePending_ = false;
   bool busyReported_ = false;
+  bool saveFailed_ = false;
+  bool shutDown_ = false;
   std::unique_ptr<Db> db_;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -227,6 +228,55 @@ TEST_F(StoreTest, UnwritableLocationIsReportedOnceAndTheStoreWorksInMemory) {
   EXPECT_NE(log.lines().back().text.find("memory"), std::string::npos);
 }
 
+// The store's folder (and, in some cases, its file) made immutable, which
+// holds even for root; skipped where the file system has no such attribute.
+struct Immutable {
+  explicit Immutable(std::vector<fs::path> p) : paths(std::move(p)) {
+    for (const fs::path& f : paths) ok = ok && std::system(("chattr +i '" + f.string() + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~Immutable() {
+    for (const fs::path& f : paths) [[maybe_unused]] int rc = std::system(("chattr -i '" + f.string() + "' 2>/dev/null").c_str());
+  }
+  std::vector<fs::path> paths;
+  bool ok = true;
+};
+
+TEST_F(StoreTest, StoreThatCannotBeWrittenStillServesItsValues) {
+  for (const bool fileToo : {false, true}) {
+    SCOPED_TRACE(fileToo ? "folder and file immutable" : "folder immutable");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      Launch run(file());
+      run.store.setInt("barrels", 7);
+      run.store.setInt("Quests", 2);
+    }
+    log.clear();
+    std::vector<fs::path> locked{dir};
+    if (fileToo) locked.push_back(file());
+    Immutable frozen(locked);
+    if (!frozen.ok) GTEST_SKIP() << "chattr +i is not possible here (not root, or no such attribute)";
+    {
+      Launch run(file());
+      EXPECT_FALSE(run.store.persistent());
+      EXPECT_EQ(run.store.getInt("barrels"), 7);
+      EXPECT_EQ(run.store.getInt("Quests"), 2);
+      run.store.setInt("barrels", 8);
+      run.engine.runFrames(2);
+      EXPECT_EQ(run.store.getInt("barrels"), 8);
+      ASSERT_EQ(errorLines(), 1);
+      EXPECT_NE(log.lines().back().text.find(file()), std::string::npos);
+      EXPECT_NE(log.lines().back().text.find("will not save"), std::string::npos) << log.lines().back().text;
+      EXPECT_EQ(log.count("moved it to"), 0);
+    }
+    EXPECT_TRUE(fs::exists(file()));
+  }
+  // Once it can be written again, nothing was lost and nothing was moved aside.
+  Launch again(file());
+  EXPECT_TRUE(again.store.persistent());
+  EXPECT_EQ(again.store.getInt("barrels"), 7);
+}
+
 TEST_F(StoreTest, FileLockedByAnotherProgramIsSavedOnceItIsFree) {
   Launch run(file());
   sqlite3* other = nullptr;
@@ -244,6 +294,30 @@ TEST_F(StoreTest, FileLockedByAnotherProgramIsSavedOnceItIsFree) {
   run.engine.runFrames(1);
   EXPECT_EQ(PreferenceStore(file()).getInt("metal"), 3);
   EXPECT_EQ(errorLines(), 0);
+  run.engine.shutdown();
+  EXPECT_TRUE(run.store.allSaved());
+}
+
+TEST_F(StoreTest, FileStillLockedAtQuitSaysHowManyKeysWereNotSaved) {
+  { Launch(file()).store.setInt("wood", 1); }
+  Launch run(file());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  run.store.setInt("wood", 2);
+  run.store.setInt("metal", 3);
+  run.engine.runFrames(1);
+  EXPECT_TRUE(run.store.persistent());
+  run.engine.shutdown();
+
+  EXPECT_FALSE(run.store.allSaved());
+  ASSERT_EQ(errorLines(), 1);
+  const std::string& line = log.lines().back().text;
+  EXPECT_NE(line.find(file()), std::string::npos) << line;
+  EXPECT_NE(line.find("2 keys were not saved"), std::string::npos) << line;
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(PreferenceStore(file()).getInt("wood"), 1) << "the earlier value is untouched";
 }
 
 }  // namespace
