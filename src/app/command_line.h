@@ -21,6 +21,7 @@ class Settings;
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;     // --autoplay: a bot plays
+  bool bench = false;        // --bench: measure frame times and memory in the window
   std::string scenario;      // --scenario FILE
   std::string settingsFile;  // the settings file that was read (or would have been, when absent)
   // The program must stop now with exitCode: 0 after --help, 2 after an error (already printed).

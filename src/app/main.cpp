@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/scenario_runner.h"
+#include "app/window_bench.h"
 #include "app/window_front_end.h"
 #include "game/ads/ad_settings.h"
 #include "platform/core/engine.h"
@@ -33,14 +34,14 @@ int runHeadless(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* 
   return 0;
 }
 
-int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot) {
+int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot, bool bench) {
   tw::WindowOptions options;
   if (bot) options.beforeFrame = [bot](int) { bot->beforeFrame(); };
   options.width = settings.getInt("window.width", options.width);
   options.height = settings.getInt("window.height", options.height);
   options.frames = settings.getInt("run.frames", -1);
   options.screenshotPath = settings.getString("run.screenshot", "");
-  return tw::runWindow(engine, options);
+  return bench ? tw::runWindowBench(engine, options, std::cout) : tw::runWindow(engine, options);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     std::optional<tw::Autoplay> bot;
     if (cl.autoplay) bot.emplace(engine, std::cout);
     tw::Autoplay* b = bot ? &*bot : nullptr;
-    rc = cl.headless ? runHeadless(engine, settings, b) : runInWindow(engine, settings, b);
+    rc = cl.headless ? runHeadless(engine, settings, b) : runInWindow(engine, settings, b, cl.bench);
     if (bot) bot->summary();
   }
   engine.shutdown();

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "app/frame_fences.h"
 #include "app/hud.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
@@ -88,6 +89,7 @@ class FrontEnd {
   bool imgui_ = false;
   bool rendererReady_ = false;
   Renderer renderer_;
+  FrameFences fences_;
   SoundOutput sound_;
   std::vector<SDL_GameController*> controllers_;
   int drawnWidth_ = 0, drawnHeight_ = 0;
@@ -184,7 +186,10 @@ FrontEnd::~FrontEnd() {
     ImGui::DestroyContext();
   }
   if (rendererReady_) renderer_.shutdown();
-  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (gl_) {
+    fences_.release();
+    SDL_GL_DeleteContext(gl_);
+  }
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   sound_.close();
   if (window_) SDL_DestroyWindow(window_);
@@ -215,6 +220,7 @@ int FrontEnd::run() {
         !writeScreenshot(options_.screenshotPath, drawnWidth_, drawnHeight_))
       code = kScreenshotFailed;
     SDL_GL_SwapWindow(window_);
+    fences_.frameSubmitted();
     if (last) break;
     applyDeviceRequests();
   }
@@ -297,6 +303,7 @@ void FrontEnd::handle(const SDL_Event& e) {
 }
 
 void FrontEnd::drawFrame() {
+  fences_.waitForRoom();
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
   static const RenderSettings kDefaults;
   const RenderSettings* settings = engine_.service<RenderSettings>();
