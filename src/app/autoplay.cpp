@@ -66,7 +66,7 @@ void Autoplay::reportCatch() {
       caught.append(" ").append(kResourceKinds[i].key).append("+").append(std::to_string(total - lastTotals_[i]));
     lastTotals_[i] = total;
   }
-  out_ << "autoplay: throw " << throws_ << " at " << static_cast<int>(engine_.time()) << " s:"
+  out_ << "autoplay: throw " << throws_ << " at " << static_cast<long long>(engine_.time()) << " s:"
        << (caught.empty() ? " nothing caught" : caught) << '\n';
 }
 

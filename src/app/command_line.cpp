@@ -2,13 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "game/ads/ad_settings.h"
+#include "platform/core/nearest_name.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
@@ -27,13 +29,17 @@ Problem nonEmptyText(const Settings& s, std::string_view key) {
   return std::nullopt;
 }
 
-Problem positiveNumber(const Settings& s, std::string_view key) {
+// The longest frame time: a longer one would make no frame of the game, and
+// game time over many frames would outgrow what the program prints.
+constexpr double kMaxFrameTime = 1.0;
+
+Problem frameTime(const Settings& s, std::string_view key) {
   if (Problem p = s.typeProblem(key, Settings::Type::Number)) return p;
   const double v = s.getDouble(key, 0);
-  if (!(v > 0) || !std::isfinite(v)) {
+  if (!(v > 0) || v > kMaxFrameTime) {
     std::ostringstream found;
     found << v;
-    return std::string(key) + ": expected a positive number, found " + found.str();
+    return std::string(key) + ": expected a number of seconds above 0 and at most 1, found " + found.str();
   }
   return std::nullopt;
 }
@@ -70,7 +76,7 @@ struct KnownSetting {
   Check check;
 };
 constexpr KnownSetting kKnownSettings[] = {
-    {"store.path", nonEmptyText},    {"run.frame_time", positiveNumber}, {"run.seed", wholeNumber},
+    {"store.path", nonEmptyText},    {"run.frame_time", frameTime}, {"run.seed", wholeNumber},
     {"device.network", networkMode}, {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
     {"run.scene", wholeNumber},      {"run.frames", positiveWholeNumber}, {"run.screenshot", nonEmptyText},
     {"window.width", positiveWholeNumber}, {"window.height", positiveWholeNumber},
@@ -114,6 +120,22 @@ CLI::Validator settingValidator(const char* key) {
 }
 
 }  // namespace
+
+std::vector<std::string> knownSettingKeys() {
+  std::vector<std::string> keys;
+  for (const KnownSetting& k : kKnownSettings) keys.push_back(k.key);
+  for (std::string& k : adSettingKeys()) keys.push_back(std::move(k));
+  return keys;
+}
+
+std::vector<std::string> unknownSettingWarnings(const Settings& settings) {
+  const std::vector<std::string> known = knownSettingKeys();
+  std::vector<std::string> lines;
+  for (const std::string& key : settings.keys())
+    if (std::find(known.begin(), known.end(), key) == known.end())
+      lines.push_back("warning: unknown settings key '" + key + "' (did you mean '" + nearestName(key, known) + "'?)");
+  return lines;
+}
 
 std::vector<std::string> validateSettings(const Settings& settings) {
   std::vector<std::string> problems;
@@ -185,6 +207,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
   for (std::size_t i = 0; i < flagOptions.size(); ++i)
     if (flagOptions[i]->count() > 0) settings.set(kSettingFlags[i].key, flagValues[i]);
 
+  // A key nothing reads is most likely a typo: say so, and go on.
+  for (const std::string& line : unknownSettingWarnings(settings)) err << line << '\n';
   for (const std::string& problem : validateSettings(settings)) fail(problem);
   return cl;
 }

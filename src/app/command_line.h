@@ -36,8 +36,13 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settings, std::ostream& out,
                              std::ostream& err);
 
+// Every settings key the program reads: the table in command_line.cpp and the ad settings.
+std::vector<std::string> knownSettingKeys();
+// One warning per key with a value that nothing reads, naming the nearest known key.
+std::vector<std::string> unknownSettingWarnings(const Settings& settings);
+
 // One line per known setting with a value of the wrong type or out of range:
-// store.path (text), run.frame_time (positive number), run.seed (whole number),
+// store.path (text), run.frame_time (seconds, above 0, at most 1), run.seed (whole number),
 // device.network (auto|online|offline), device.platform (android|ios|desktop),
 // device.memory_mb (positive whole number).
 std::vector<std::string> validateSettings(const Settings& settings);

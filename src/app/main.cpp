@@ -30,7 +30,7 @@ int runHeadless(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* 
     engine.runFrames(1);
   }
   tw::Log::info("headless run ended after " + std::to_string(engine.frameCount()) + " frames, " +
-                std::to_string(static_cast<int>(engine.time())) + " s of game time");
+                std::to_string(static_cast<long long>(engine.time())) + " s of game time");
   return 0;
 }
 

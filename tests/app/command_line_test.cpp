@@ -59,7 +59,7 @@ class CommandLineTest : public EngineTest {
 TEST_F(CommandLineTest, FlagsBecomeSettings) {
   const CommandLine cl = parse({"--headless", "--scenario", "a.scn", "--store", storeFile(), "--frame-time", "0.05",
                                 "--seed", "42", "--network", "offline", "--platform", "ios", "--memory", "1024",
-                                "--set", "ads.test_Ad=false", "--set", "window.title=raft = home"});
+                                "--set", "ads.test_Ad=false", "--set", "ads.primary.reward_type=raft = home"});
   ASSERT_FALSE(cl.exitNow) << err.str();
   EXPECT_TRUE(cl.headless);
   EXPECT_EQ(cl.scenario, "a.scn");
@@ -71,7 +71,7 @@ TEST_F(CommandLineTest, FlagsBecomeSettings) {
   EXPECT_EQ(settings.getString("device.platform", ""), "ios");
   EXPECT_EQ(settings.getInt("device.memory_mb", 0), 1024);
   EXPECT_FALSE(settings.getBool("ads.test_Ad", true));
-  EXPECT_EQ(settings.getString("window.title", ""), "raft = home");
+  EXPECT_EQ(settings.getString("ads.primary.reward_type", ""), "raft = home");
   EXPECT_TRUE(err.str().empty());
 }
 
@@ -105,6 +105,10 @@ TEST_F(CommandLineTest, FaultIsOneLineNamingItAndExitCode2WithTheStoreUntouched)
       {{"--seed", "abc"}, nullptr, "--seed"},
       {{"--frame-time", "-1"}, nullptr, "--frame-time"},
       {{"--frame-time", "0"}, nullptr, "--frame-time"},
+      {{"--frame-time", "1.5"}, nullptr, "--frame-time"},
+      {{"--frame-time", "1e9"}, nullptr, "--frame-time"},
+      {{"--frame-time", "nan"}, nullptr, "--frame-time"},
+      {{"--set", "run.frame_time=inf"}, nullptr, "run.frame_time"},
       {{"--memory", "0"}, nullptr, "--memory"},
       {{"--memory", "lots"}, nullptr, "--memory"},
       {{"--network", "sometimes"}, nullptr, "--network"},
@@ -140,6 +144,45 @@ TEST_F(CommandLineTest, FaultIsOneLineNamingItAndExitCode2WithTheStoreUntouched)
     EXPECT_TRUE(out.str().empty());
     EXPECT_FALSE(fs::exists(storeFile()));
   }
+}
+
+TEST_F(CommandLineTest, UnknownKeyIsOneWarningNamingTheNearestKeyAndTheRunGoesOn) {
+  writeDefaultFile("[run]\nsede = 3\nseed = 4\n[store]\npaht = \"x.db\"\n");
+  const CommandLine cl = parse({"--store", storeFile(), "--set", "nosuch.key=1", "--set", "run.sede=5", "--frame-time",
+                                "1", "--set", "ads.primary.fill_rat=1"});
+  ASSERT_FALSE(cl.exitNow) << err.str();
+  EXPECT_EQ(err.str(),
+            "warning: unknown settings key 'ads.primary.fill_rat' (did you mean 'ads.primary.fill_rate'?)\n"
+            "warning: unknown settings key 'nosuch.key' (did you mean 'run.seed'?)\n"
+            "warning: unknown settings key 'run.sede' (did you mean 'run.seed'?)\n"
+            "warning: unknown settings key 'store.paht' (did you mean 'store.path'?)\n");
+  EXPECT_EQ(settings.getInt("run.seed", 0), 4);
+  EXPECT_DOUBLE_EQ(settings.getDouble("run.frame_time", 0), 1.0) << "one second is the longest frame allowed";
+}
+
+TEST_F(CommandLineTest, EveryKeyTheReadmeListsIsKnown) {
+  std::ifstream readme(std::string(TIDEWRACK_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme) << "README.md not found";
+  const std::vector<std::string> known = knownSettingKeys();
+  std::string line;
+  int listed = 0;
+  bool inTable = false;
+  while (std::getline(readme, line)) {
+    if (line.starts_with("| key |")) inTable = true;
+    else if (inTable && !line.starts_with("|")) break;
+    if (!inTable) continue;
+    // The first cell's `a.b` keys; wildcards and bare suffixes are covered by their full names.
+    const std::string cell = line.substr(0, line.find('|', 1));
+    for (std::size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at + 1)) {
+      const std::size_t end = cell.find('`', at + 1);
+      const std::string key = cell.substr(at + 1, end - at - 1);
+      at = end;
+      if (key.find('.') == std::string::npos || key.find('*') != std::string::npos) continue;
+      ++listed;
+      EXPECT_NE(std::find(known.begin(), known.end(), key), known.end()) << key;
+    }
+  }
+  EXPECT_GT(listed, 10) << "the settings table was not found";
 }
 
 TEST_F(CommandLineTest, HelpListsEveryFlagAndExitsCleanly) {

@@ -220,6 +220,21 @@ std::vector<std::string> validateAdSettings(const Settings& s) {
   return lines;
 }
 
+std::vector<std::string> adSettingKeys() {
+  std::vector<std::string> keys = {"ads.test_Ad",
+                                   "ads.seed",
+                                   "ads.pacing",
+                                   "ads.primary.reward_type",
+                                   "ads.primary.reward_outcome",
+                                   "ads.secondary.show_outcome",
+                                   "ads.secondary.placements",
+                                   "ads.secondary.default_placement"};
+  for (const char* prefix : kPrefixes)
+    for (const char* id : kIdKeys) keys.push_back(std::string(prefix) + id);
+  for (const NumberKey& n : kNumbers) keys.push_back(n.key);
+  return keys;
+}
+
 ads::PrimaryAdSdk& primaryAdNetwork() {
   Engine& engine = Engine::current();
   if (auto* sdk = engine.service<ads::PrimaryAdSdk>()) return *sdk;

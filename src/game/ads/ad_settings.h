@@ -51,6 +51,8 @@ struct AdSettings {
 AdSettings readAdSettings(const Settings& settings);
 // One line naming the key for every ad setting of the wrong type or out of range.
 std::vector<std::string> validateAdSettings(const Settings& settings);
+// Every key the ad settings read (those validateAdSettings checks).
+std::vector<std::string> adSettingKeys();
 
 // The ad networks of the current engine, installed from the settings on first use.
 ads::PrimaryAdSdk& primaryAdNetwork();

@@ -128,6 +128,12 @@ const Settings::Entry* Settings::find(std::string_view key) const {
 
 bool Settings::has(std::string_view key) const { return find(key) != nullptr; }
 
+std::vector<std::string> Settings::keys() const {
+  std::vector<std::string> out;
+  for (const auto& [key, entry] : values_) out.push_back(key);
+  return out;
+}
+
 std::optional<std::string> Settings::typeProblem(std::string_view key, Type type) const {
   const Entry* e = find(key);
   if (!e) return std::nullopt;

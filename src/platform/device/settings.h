@@ -39,6 +39,8 @@ class Settings {
   double getDouble(std::string_view key, double fallback) const;
   bool getBool(std::string_view key, bool fallback) const;
   bool has(std::string_view key) const;
+  // Every key that has a value, in order.
+  std::vector<std::string> keys() const;
 
   // The line a read of key as `type` would report, or nothing when it reads
   // fine or is absent. Logs and collects nothing: for validators.
