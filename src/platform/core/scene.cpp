@@ -281,8 +281,9 @@ void Scene::replaceContent(const std::function<void(Scene&)>& build) {
   std::vector<ObjectRef> roots;
   for (const Slot& s : slots_)
     if (s.object && !s.object->parent_ && !s.object->survivesLoads_) roots.push_back(s.object->ref());
+  // Everything is marked first, so no part of the old scene hears about another part leaving.
   for (ObjectRef r : roots)
-    if (GameObject* o = r.get()) destroyNow(*o);
+    if (GameObject* o = r.get()) destroy(*o);
   flushDestroyed(Engine::hasCurrent() ? Engine::current().time() : 0.0);
   if (build) buildBatch([&] { build(*this); });
 }
@@ -291,6 +292,8 @@ void Scene::clear() {
   std::vector<ObjectRef> roots;
   for (const Slot& s : slots_)
     if (s.object && !s.object->parent_) roots.push_back(s.object->ref());
+  for (ObjectRef r : roots)
+    if (GameObject* o = resolve(r)) destroy(*o);
   for (ObjectRef r : roots)
     if (GameObject* o = resolve(r)) destroyNow(*o);
   destroyQueue_.clear();

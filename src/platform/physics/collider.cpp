@@ -36,7 +36,7 @@ void Collider::describe(ClassBuilder<Collider>& b) {
 Collider::Collider() = default;
 
 Collider::~Collider() {
-  if (state_) state_->world->removeCollider(*state_);
+  if (state_) state_->world->removeCollider(*state_, false);
   forgetExclusions();
 }
 

@@ -13,7 +13,10 @@
 // code may repeat the calls every frame.
 //
 // A collider that leaves the simulation (disabled, deactivated, destroyed)
-// ends its contacts and triggers silently: no end or leave is reported.
+// leaves the triggers it is in, as if it had moved out: both sides hear the
+// leave at once (after the rest of the step's events when it happens while
+// they are handed out). Its contacts end silently. Back in the simulation
+// inside a trigger, it enters again at the next step.
 
 #include <string>
 #include <string_view>

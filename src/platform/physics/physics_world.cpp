@@ -116,10 +116,14 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   configure(s);
 }
 
-void PhysicsWorld::Impl::removeCollider(BodyState& s) {
-  // Bodies resting on this one must not hang in the air asleep.
-  for (const Touch& t : touching)
-    if (t.a == &s || t.b == &s) (t.a == &s ? t.b : t.a)->rb->activate(true);
+void PhysicsWorld::Impl::removeCollider(BodyState& s, bool reportLeaves) {
+  std::vector<PhysicsEvent> leaves;
+  for (const Touch& t : touching) {
+    if (t.a != &s && t.b != &s) continue;
+    // Bodies resting on this one must not hang in the air asleep.
+    (t.a == &s ? t.b : t.a)->rb->activate(true);
+    if (t.trigger && reportLeaves) leaves.push_back(PhysicsEvent{EventKind::TriggerLeave, t.a->collider, t.b->collider});
+  }
   std::erase_if(touching, [&](const Touch& t) { return t.a == &s || t.b == &s; });
   for (auto& other : states)
     if (other->carrier == s.object) other->carrier = nullptr;
@@ -130,6 +134,11 @@ void PhysicsWorld::Impl::removeCollider(BodyState& s) {
   states[index] = std::move(states.back());
   states[index]->index = index;
   states.pop_back();
+  // Events of this step not yet handed out come first, so a leave never overtakes its enter.
+  if (inDispatch) dispatching.insert(dispatching.end(), leaves.begin(), leaves.end());
+  else if (!events.empty()) events.insert(events.end(), leaves.begin(), leaves.end());
+  else
+    for (const PhysicsEvent& e : leaves) deliverBoth(e);
 }
 
 void PhysicsWorld::Impl::attachRigidbody(BodyState& s, Rigidbody* body) {
@@ -521,6 +530,8 @@ void PhysicsWorld::Impl::gatherEvents() {
 
 namespace {
 void deliver(EventKind kind, Collider& self, Collider& other) {
+  // An object on its way out hears nothing more (a scene being replaced, a destroyed object).
+  if (self.gameObject().destroying()) return;
   const Contact contact{&other, &other.gameObject()};
   const auto& components = self.gameObject().components();
   // Components a handler adds do not hear this event.
@@ -539,13 +550,18 @@ void deliver(EventKind kind, Collider& self, Collider& other) {
 }
 }  // namespace
 
+void PhysicsWorld::Impl::deliverBoth(const PhysicsEvent& e) {
+  deliver(e.kind, *e.a, *e.b);
+  deliver(e.kind, *e.b, *e.a);
+}
+
 void PhysicsWorld::Impl::dispatchEvents() {
-  // Handlers may change the world (triggers, exclusions, new bodies); they act from the next step.
+  // Handlers may change the world (triggers, exclusions, new bodies); they act
+  // from the next step. Leaves of colliders they take out join the end of the list.
   dispatching.swap(events);
-  for (const PhysicsEvent& e : dispatching) {
-    deliver(e.kind, *e.a, *e.b);
-    deliver(e.kind, *e.b, *e.a);
-  }
+  inDispatch = true;
+  for (std::size_t i = 0; i < dispatching.size(); ++i) deliverBoth(PhysicsEvent(dispatching[i]));
+  inDispatch = false;
   dispatching.clear();
 }
 

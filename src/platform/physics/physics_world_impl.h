@@ -94,7 +94,9 @@ struct PhysicsWorld::Impl {
 
   // ---- membership (components call these from their lifecycle) ----
   void addCollider(Collider& c);
-  void removeCollider(BodyState& s);
+  // Take a collider out. Its trigger pairs end as if it had left them, unless
+  // the collider is being deleted (`reportLeaves` false): then nothing is told.
+  void removeCollider(BodyState& s, bool reportLeaves = true);
   // A Rigidbody joins or leaves the collider's body (dynamic or kinematic vs static).
   void attachRigidbody(BodyState& s, Rigidbody* body);
 
@@ -123,6 +125,8 @@ struct PhysicsWorld::Impl {
   void writeBack();
   void gatherEvents();
   void dispatchEvents();
+  // Hand one event to the components of both colliders.
+  void deliverBoth(const PhysicsEvent& e);
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -143,6 +147,7 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> scratch;
   std::vector<PhysicsEvent> events;       // of the last step
   std::vector<PhysicsEvent> dispatching;  // being handed out
+  bool inDispatch = false;
 
  private:
   void configure(BodyState& s);

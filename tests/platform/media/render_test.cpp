@@ -95,6 +95,18 @@ TEST_F(RenderTest, QualityLevelsClampAndApplyTheirPresets) {
   EXPECT_EQ(settings.quality().seaCells, RenderSettings::preset(3).seaCells);
 }
 
+TEST_F(RenderTest, FogSettingsStayInForceAcrossSceneLoads) {
+  RenderSettings& settings = RenderSettings::current();
+  EXPECT_FLOAT_EQ(settings.fogDensity, 0.002f);
+  settings.fogColor = Color(0.22f, 0.65f, 0.77f, 0.5f);
+  settings.fogDensity = 0.03f;
+  engine.registerScene(1, "empty", [](Scene&) {});
+  engine.loadScene(1);
+  frames(2);
+  EXPECT_EQ(RenderSettings::current().fogColor, Color(0.22f, 0.65f, 0.77f, 0.5f));
+  EXPECT_FLOAT_EQ(RenderSettings::current().fogDensity, 0.03f);
+}
+
 TEST_F(RenderTest, ShapeKindsReadAndWriteByName) {
   MeshShape& shape = scene().create("thing").add<MeshShape>();
   const FieldInfo* field = shape.info().field("shape");

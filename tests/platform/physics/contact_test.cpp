@@ -148,5 +148,89 @@ TEST_F(Contacts, CallbacksReachOnlyEnabledComponentsOfTheObject) {
   EXPECT_TRUE(off.heard.empty());
 }
 
+// A player standing in the water: a kinematic capsule inside a static trigger.
+class LeavingTriggers : public PhysicsTest {
+ protected:
+  LeavingTriggers()
+      : water(solid("water", ColliderShape::Box, Vec3(0, 0, 0), Vec3(10, 4, 10), "water")),
+        player(body("player", ColliderShape::Capsule, Vec3(0, 0, 0))) {
+    col(water).setTrigger(true);
+    rb(player).setKinematic(true);
+    steps(3);
+    EXPECT_EQ(probe(water).changes(), Strings{"enter"});
+  }
+  GameObject& water;
+  GameObject& player;
+};
+
+TEST_F(LeavingTriggers, DeactivatedInsideItLeavesAtOnceAndEntersAgainWhenShownInside) {
+  const long frame = Time::frameCount();
+  player.setActive(false);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+  EXPECT_EQ(probe(water).heard.back().frame, frame) << "heard at once, not a step later";
+  EXPECT_EQ(probe(water).heard.back().other, "player");
+  EXPECT_EQ(probe(player).changes(), Strings{"enter"}) << "an inactive object hears nothing";
+  steps(3);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+
+  player.setActive(true);
+  steps(2);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave", "enter"}));
+  EXPECT_EQ(probe(player).changes(), (Strings{"enter", "enter"}));
+}
+
+TEST_F(LeavingTriggers, ADisabledColliderLeavesForBothSides) {
+  col(player).setEnabled(false);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+  EXPECT_EQ(probe(player).changes(), (Strings{"enter", "leave"}));
+  col(player).setEnabled(true);
+  steps(2);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave", "enter"}));
+}
+
+TEST_F(LeavingTriggers, ADestroyedObjectLeavesAtTheEndOfItsFrame) {
+  scene().destroy(player);
+  EXPECT_EQ(probe(water).changes(), Strings{"enter"}) << "destruction waits for the end of the frame";
+  steps(1);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+  steps(3);
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+}
+
+TEST_F(LeavingTriggers, ATriggerTakenOutLeavesWhatWasInIt) {
+  water.setActive(false);
+  EXPECT_EQ(probe(player).changes(), (Strings{"enter", "leave"}));
+}
+
+// Takes a collider out of the simulation when its object enters a trigger.
+class RemoveOnEnter : public Behaviour<RemoveOnEnter> {
+ public:
+  static constexpr const char* kClassName = "RemoveOnEnter";
+  static void describe(ClassBuilder<RemoveOnEnter>&) {}
+  void onTriggerEnter(const Contact&) override {
+    if (Collider* target = victim.get()) target->setEnabled(false);
+  }
+  Ref<Collider> victim;
+};
+
+// Two triggers entered in one step; the first enter's handler takes the player
+// out. The second trigger hears its enter before its leave.
+TEST_F(Contacts, ALeaveDuringTheHandOutComesAfterTheStepsOtherEvents) {
+  GameObject& a = solid("a", ColliderShape::Box, Vec3(0, -5, 0), Vec3(2, 2, 2));
+  GameObject& b = solid("b", ColliderShape::Box, Vec3(0, -5, 0), Vec3(2, 2, 2));
+  col(a).setTrigger(true);
+  col(b).setTrigger(true);
+  GameObject& player = body("player", ColliderShape::Sphere, Vec3(0, 5, 0));
+  rb(player).setKinematic(true);
+  a.add<RemoveOnEnter>([&](RemoveOnEnter& r) { r.victim = &col(player); });
+  b.add<RemoveOnEnter>([&](RemoveOnEnter& r) { r.victim = &col(player); });
+  steps(2);
+  player.setPosition(Vec3(0, -5, 0));
+  steps(1);
+  EXPECT_EQ(probe(a).changes(), (Strings{"enter", "leave"}));
+  EXPECT_EQ(probe(b).changes(), (Strings{"enter", "leave"}));
+  EXPECT_EQ(probe(player).changes(), (Strings{"enter", "enter", "leave", "leave"}));
+}
+
 }  // namespace
 }  // namespace tw::test
