@@ -1,0 +1,248 @@
+#include "game/quests/questmanager.h"
+
+#include <string>
+
+#include "game/ads/adscallermanager.h"
+#include "game/state/state_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/device/preference_store.h"
+
+namespace tw {
+
+// One requirement kind: the key it is counted in, its requirement field and its label list.
+struct QuestManager::KindSlot {
+  const char* key;
+  int QuestManager::*need;
+  std::vector<Ref<Text>> QuestManager::*labels;
+};
+
+const QuestManager::KindSlot& QuestManager::slot(int kind) {
+  static const KindSlot slots[kKinds] = {
+      {"barrels", &QuestManager::NBarrels, &QuestManager::Barrels},
+      {"cloth", &QuestManager::Ncloth, &QuestManager::cloth},
+      {"grass", &QuestManager::NGrasses, &QuestManager::Grasses},
+      {"wood", &QuestManager::NWoods, &QuestManager::Woods},
+      {"plank", &QuestManager::Nplanks, &QuestManager::planks},
+      {"bush", &QuestManager::NBushes, &QuestManager::Bushes},
+      {"leaves", &QuestManager::NLeaves, &QuestManager::Leaves},
+      {"crates", &QuestManager::Ncrates, &QuestManager::crates},
+      {"metal", &QuestManager::Nmetal, &QuestManager::metal},
+  };
+  return slots[kind];
+}
+
+namespace {
+
+struct Need {
+  int kind;
+  int amount;
+};
+// Each quest's three needs in the order the build control tests them, and
+// the order it deducts them in.
+struct QuestRow {
+  Need tested[3];
+  int deducted[3];
+};
+
+using Q = QuestManager;
+// Quest 7 asks for 8 wood and quest 8 for 9: the wood need skips 7.
+constexpr QuestRow kQuestRows[QuestManager::kQuestCount] = {
+    {{{Q::kPlank, 5}, {Q::kBush, 5}, {Q::kMetal, 3}}, {Q::kPlank, Q::kBush, Q::kMetal}},
+    {{{Q::kWood, 1}, {Q::kGrass, 1}, {Q::kCloth, 1}}, {Q::kWood, Q::kGrass, Q::kCloth}},
+    {{{Q::kWood, 2}, {Q::kGrass, 2}, {Q::kPlank, 5}}, {Q::kWood, Q::kGrass, Q::kPlank}},
+    {{{Q::kWood, 3}, {Q::kLeaves, 10}, {Q::kPlank, 5}}, {Q::kWood, Q::kLeaves, Q::kPlank}},
+    {{{Q::kWood, 4}, {Q::kCrates, 10}, {Q::kBarrels, 10}}, {Q::kWood, Q::kBarrels, Q::kCrates}},
+    {{{Q::kWood, 5}, {Q::kGrass, 5}, {Q::kBarrels, 10}}, {Q::kWood, Q::kBarrels, Q::kGrass}},
+    {{{Q::kWood, 6}, {Q::kGrass, 6}, {Q::kMetal, 10}}, {Q::kWood, Q::kMetal, Q::kGrass}},
+    {{{Q::kWood, 8}, {Q::kCloth, 5}, {Q::kMetal, 10}}, {Q::kWood, Q::kMetal, Q::kCloth}},
+    {{{Q::kWood, 9}, {Q::kCloth, 10}, {Q::kGrass, 7}}, {Q::kWood, Q::kGrass, Q::kCloth}},
+    {{{Q::kWood, 10}, {Q::kPlank, 30}, {Q::kMetal, 20}}, {Q::kWood, Q::kMetal, Q::kPlank}},
+};
+
+bool isQuest(int n) { return n >= 0 && n < QuestManager::kQuestCount; }
+
+void setActive(const ObjectRef& ref, bool active) {
+  if (GameObject* o = ref.get()) o->setActive(active);
+}
+
+int read(const char* key) {
+  const PreferenceStore* store = PreferenceStore::current();
+  return store ? store->getInt(key) : 0;
+}
+
+void write(const char* key, int value) {
+  if (PreferenceStore* store = PreferenceStore::current()) store->setInt(key, value);
+}
+
+}  // namespace
+
+void QuestManager::describe(ClassBuilder<QuestManager>& b) {
+  b.field("Raft", &QuestManager::Raft)
+      .field("Quests", &QuestManager::Quests)
+      .field("NotenoughCoins", &QuestManager::NotenoughCoins)
+      .field("Load", &QuestManager::Load)
+      .field("QuestCompleted", &QuestManager::QuestCompleted)
+      .field("ClearedScreen", &QuestManager::ClearedScreen)
+      .field("Hammar", &QuestManager::Hammar)
+      .field("Hammarbtn", &QuestManager::Hammarbtn)
+      .field("HammarAnim", &QuestManager::HammarAnim)
+      .field("playscreen", &QuestManager::playscreen)
+      .field("craftparticle", &QuestManager::craftparticle)
+      .field("Barrels", &QuestManager::Barrels)
+      .field("cloth", &QuestManager::cloth)
+      .field("Grasses", &QuestManager::Grasses)
+      .field("Woods", &QuestManager::Woods)
+      .field("planks", &QuestManager::planks)
+      .field("Bushes", &QuestManager::Bushes)
+      .field("Leaves", &QuestManager::Leaves)
+      .field("crates", &QuestManager::crates)
+      .field("metal", &QuestManager::metal)
+      .field("Hook", &QuestManager::Hook)
+      .field("Hookbtn", &QuestManager::Hookbtn)
+      .field("btnsound", &QuestManager::btnsound)
+      .field("player", &QuestManager::player)
+      .field("camorbit", &QuestManager::camorbit)
+      .field("valueOfquest", &QuestManager::valueOfquest)
+      .field("NBarrels", &QuestManager::NBarrels)
+      .field("Ncloth", &QuestManager::Ncloth)
+      .field("NGrasses", &QuestManager::NGrasses)
+      .field("NWoods", &QuestManager::NWoods)
+      .field("Nplanks", &QuestManager::Nplanks)
+      .field("NBushes", &QuestManager::NBushes)
+      .field("NLeaves", &QuestManager::NLeaves)
+      .field("Ncrates", &QuestManager::Ncrates)
+      .field("Nmetal", &QuestManager::Nmetal)
+      .field("flagad", &QuestManager::flagad)
+      .method("QuestBuild", &QuestManager::QuestBuild)
+      .method("orbitoff", &QuestManager::orbitoff)
+      .method("btnsoundeffect", &QuestManager::btnsoundeffect)
+      .method("off", &QuestManager::off)
+      .method("offLoad", &QuestManager::offLoad)
+      .method("orbit", &QuestManager::orbit)
+      .method("offquest", &QuestManager::offquest);
+}
+
+// Every time a game scene starts, whether a new game or a continued one.
+void QuestManager::initialiseQuestState(PreferenceStore& store) {
+  store.setInt(keys::kGamePlayed, 1);
+  if (store.getInt(keys::kStart) == 0) {
+    store.setInt(keys::kBuild, -1);
+    store.setInt(keys::kStart, 1);
+    store.setInt(keys::kValue, 0);
+  }
+}
+
+void QuestManager::awake() {
+  if (PreferenceStore* store = PreferenceStore::current()) initialiseQuestState(*store);
+  flagad = 0;
+  setActive(ClearedScreen, false);
+  setActive(NotenoughCoins, false);
+  setActive(player, true);
+  setActive(camorbit, false);
+  setActive(Load, false);
+  setActive(QuestCompleted, false);
+  refreshRaft();
+  setActive(playscreen, true);
+}
+
+void QuestManager::update() {
+  for (int k = 0; k < kKinds; ++k) {
+    const KindSlot& s = slot(k);
+    const std::string need = "/" + std::to_string(this->*s.need);
+    const std::string have = std::to_string(read(s.key));
+    for (const Ref<Text>& label : this->*s.labels)
+      if (Text* t = label.get()) t->text = have + need;
+  }
+  if (isQuest(valueOfquest)) {
+    for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;
+    rowWritten = valueOfquest;
+  }
+  valueOfquest = read(keys::kQuests);
+  for (std::size_t i = 0; i < Quests.size(); ++i) setActive(Quests[i], int(i) == valueOfquest);
+}
+
+void QuestManager::QuestBuild() {
+  const int v = read(keys::kValue);
+  if (!isQuest(v)) return;
+  // The requirement fields catch up with a new quest a frame or two after the
+  // counter moves (on the first frames of a scene, after a completion). Until
+  // they hold this quest's row they would test its kinds against needs of 0
+  // and give the quest away, so a press then does nothing.
+  if (rowWritten != v) return;
+  const QuestRow& row = kQuestRows[v];
+  for (const Need& n : row.tested) {
+    if (read(slot(n.kind).key) < this->*slot(n.kind).need) {
+      setActive(NotenoughCoins, true);
+      invoke("off", 2.0f);
+      return;
+    }
+  }
+  write(keys::kBuild, v);
+  for (int kind : row.deducted) {
+    const KindSlot& s = slot(kind);
+    write(s.key, read(s.key) - this->*s.need);
+  }
+  write(keys::kQuests, read(keys::kQuests) + 1);
+  if (GameObject* hammer = Hammar.get())
+    if (auto* anim = hammer->get<AnimationPlayer>()) anim->play(HammarAnim);
+  setActive(Load, true);
+  if (v == 0 || v == 2) playButtonSound();
+  invoke("offLoad", 4.0f);
+  write(keys::kValue, v + 1);
+  setActive(Hammar, false);
+  setActive(Hammarbtn, false);
+  setActive(Hook, true);
+  setActive(Hookbtn, true);
+}
+
+void QuestManager::off() { setActive(NotenoughCoins, false); }
+
+void QuestManager::offLoad() {
+  setActive(Load, false);
+  if (ParticleSystem* burst = craftparticle.get()) burst->play();
+  invoke("orbit", 2.0f);
+  invoke("offquest", 6.0f);
+  setActive(playscreen, false);
+  refreshRaft();
+}
+
+void QuestManager::orbit() {
+  setActive(camorbit, true);
+  setActive(player, false);
+}
+
+void QuestManager::offquest() {
+  setActive(QuestCompleted, false);
+  setActive(ClearedScreen, true);
+  setActive(playscreen, false);
+  Time::setTimeScale(0.0f);
+  if (flagad == 0) {
+    if (AdsCallerManager* ads = AdsCallerManager::Instance()) {
+      ads->LevelCompleteAdCall();
+      flagad = 1;
+    }
+  }
+}
+
+void QuestManager::orbitoff() {
+  setActive(camorbit, false);
+  setActive(player, true);
+}
+
+void QuestManager::btnsoundeffect() { playButtonSound(); }
+
+void QuestManager::playButtonSound() {
+  if (auto* audio = gameObject().getInParents<AudioSource>()) audio->playOneShot(btnsound);
+}
+
+// Pieces 0 to "build" are shown; later pieces keep what the scene gave them.
+void QuestManager::refreshRaft() {
+  const int built = read(keys::kBuild);
+  for (std::size_t i = 0; i < Raft.size(); ++i) {
+    if (built < 0) setActive(Raft[i], false);
+    else if (int(i) <= built) setActive(Raft[i], true);
+  }
+}
+
+}  // namespace tw

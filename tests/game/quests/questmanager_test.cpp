@@ -1,0 +1,363 @@
+// The raft-building quests: the requirement table, building, the completion
+// sequence with its ad, the raft refresh and the quest-state initialisation.
+
+#include "game/quests/questmanager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "game/ads/ad_world.h"
+#include "game/state/state_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int kQuestScene = 500;
+
+// Each quest's needs, written out again from the table the game is played by.
+const std::map<std::string, int> kNeeds[QuestManager::kQuestCount] = {
+    {{"plank", 5}, {"bush", 5}, {"metal", 3}},    {{"wood", 1}, {"grass", 1}, {"cloth", 1}},
+    {{"wood", 2}, {"grass", 2}, {"plank", 5}},    {{"wood", 3}, {"leaves", 10}, {"plank", 5}},
+    {{"wood", 4}, {"barrels", 10}, {"crates", 10}}, {{"wood", 5}, {"grass", 5}, {"barrels", 10}},
+    {{"wood", 6}, {"grass", 6}, {"metal", 10}},   {{"wood", 8}, {"cloth", 5}, {"metal", 10}},
+    {{"wood", 9}, {"grass", 7}, {"cloth", 10}},   {{"wood", 10}, {"plank", 30}, {"metal", 20}},
+};
+const char* const kKinds[] = {"barrels", "cloth", "grass", "wood", "plank", "bush", "leaves", "crates", "metal"};
+// The requirement field and label list of each kind.
+const std::map<std::string, std::pair<const char*, const char*>> kFields = {
+    {"barrels", {"NBarrels", "Barrels"}}, {"cloth", {"Ncloth", "cloth"}},     {"grass", {"NGrasses", "Grasses"}},
+    {"wood", {"NWoods", "Woods"}},        {"plank", {"Nplanks", "planks"}},   {"bush", {"NBushes", "Bushes"}},
+    {"leaves", {"NLeaves", "Leaves"}},    {"crates", {"Ncrates", "crates"}},  {"metal", {"Nmetal", "metal"}},
+};
+
+// The quest screen: ten raft pieces (the later five authored half shown,
+// half hidden), ten quest panels each holding a requirement label per kind it
+// needs, the tools and their controls, the screens, the player and the orbit camera.
+void buildQuestScene(Scene& scene) {
+  GameObject& root = scene.create("quests");
+  root.add<AudioSource>();
+  std::vector<ObjectRef> pieces, panels;
+  for (int i = 0; i < QuestManager::kQuestCount; ++i) {
+    GameObject& piece = scene.create("raft piece " + std::to_string(i), "Raft");
+    piece.setActive(i < 5 || i % 2 == 0);
+    pieces.push_back(&piece);
+    panels.push_back(&scene.create("quest panel " + std::to_string(i)));
+  }
+  std::map<std::string, std::vector<Ref<Text>>> labels;
+  labels["barrels"].push_back(Ref<Text>());  // an empty entry, skipped
+  for (int i = 0; i < QuestManager::kQuestCount; ++i)
+    for (const auto& [kind, need] : kNeeds[i])
+      labels[kind].push_back(&panels[i]->addChild(kind + " label " + std::to_string(i)).add<Text>());
+  auto object = [&](const char* name) { return ObjectRef(&scene.create(name)); };
+  GameObject& hammer = scene.create("hammer");
+  hammer.add<AnimationPlayer>();
+  GameObject& burst = scene.create("craft burst");
+  ParticleSystem& particles = burst.add<ParticleSystem>();
+  root.add<QuestManager>([&](QuestManager& q) {
+    q.Raft = pieces;
+    q.Quests = panels;
+    q.NotenoughCoins = object("not enough");
+    q.Load = object("building");
+    q.QuestCompleted = object("quest completed");
+    q.ClearedScreen = object("cleared screen");
+    q.Hammar = &hammer;
+    q.Hammarbtn = object("hammer button");
+    q.HammarAnim = "hammering";
+    q.playscreen = object("play screen");
+    q.craftparticle = &particles;
+    q.Barrels = labels["barrels"];
+    q.cloth = labels["cloth"];
+    q.Grasses = labels["grass"];
+    q.Woods = labels["wood"];
+    q.planks = labels["plank"];
+    q.Bushes = labels["bush"];
+    q.Leaves = labels["leaves"];
+    q.crates = labels["crates"];
+    q.metal = labels["metal"];
+    q.Hook = object("hook");
+    q.Hookbtn = object("hook button");
+    q.btnsound = "click";
+    q.player = object("player");
+    q.camorbit = object("orbit camera");
+  });
+}
+
+class QuestTest : public ::testing::Test {
+ protected:
+  QuestTest() { w.engine.registerScene(kQuestScene, "quests", buildQuestScene); }
+
+  // Load the quest scene and run its first frame.
+  void load() {
+    w.engine.loadScene(kQuestScene);
+    w.frames(2);
+  }
+  // Load, then let the requirement fields catch up with the quest counter.
+  void loadAndSettle() {
+    load();
+    w.frames(2);
+  }
+  QuestManager& quests() { return *w.scene().findComponent<QuestManager>(); }
+  int pref(const char* key) { return w.store().getInt(key); }
+  void setPref(const char* key, int v) { w.store().setInt(key, v); }
+  int need(const std::string& kind) {
+    return int(QuestManager::classInfo().field(kFields.at(kind).first)->read(&quests()).number);
+  }
+  bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
+  int clicks() { return quests().gameObject().get<AudioSource>()->playCount("click"); }
+  // A game in progress at quest q, with these counts in store.
+  void progressTo(int q) {
+    setPref(keys::kStart, 1);
+    setPref(keys::kValue, q);
+    setPref(keys::kQuests, q);
+    setPref(keys::kBuild, q - 1);
+  }
+  void stock(const std::map<std::string, int>& counts) {
+    for (const auto& [kind, n] : counts) setPref(kind.c_str(), n);
+  }
+  // Whatever the cleared screen's controls would do to play on.
+  void playOn() {
+    w.engine.setTimeScale(1.0f);
+    quests().orbitoff();
+  }
+
+  AdWorld w;
+};
+
+TEST_F(QuestTest, AFreshStoreIsInitialisedAndTheScreensStartHidden) {
+  load();
+  EXPECT_TRUE(w.store().hasKey(keys::kGamePlayed));
+  EXPECT_EQ(pref(keys::kStart), 1);
+  EXPECT_EQ(pref(keys::kBuild), -1);
+  EXPECT_EQ(pref(keys::kValue), 0);
+  EXPECT_FALSE(w.store().hasKey(keys::kQuests));
+  QuestManager& q = quests();
+  for (const ObjectRef& o : {q.ClearedScreen, q.NotenoughCoins, q.camorbit, q.Load, q.QuestCompleted})
+    EXPECT_FALSE(active(o)) << o->name();
+  EXPECT_TRUE(active(q.player));
+  EXPECT_TRUE(active(q.playscreen));
+  for (const ObjectRef& piece : q.Raft) EXPECT_FALSE(active(piece)) << piece->name();
+  for (std::size_t i = 0; i < q.Quests.size(); ++i) EXPECT_EQ(active(q.Quests[i]), i == 0);
+}
+
+TEST_F(QuestTest, AContinuedGameKeepsItsKeysAndShowsThePiecesBuilt) {
+  struct Case {
+    int build;
+    std::vector<bool> shown;  // authored: 0-4 shown, then 5 hidden, 6 shown, 7 hidden, ...
+  };
+  const Case cases[] = {
+      {-1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {3, {1, 1, 1, 1, 1, 0, 1, 0, 1, 0}},  // later pieces keep what the scene gave them
+      {7, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},
+      {9, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    w.store().deleteAll();
+    progressTo(c.build + 1);
+    load();
+    EXPECT_EQ(pref(keys::kBuild), c.build);
+    EXPECT_EQ(pref(keys::kValue), c.build + 1);
+    EXPECT_EQ(pref(keys::kQuests), c.build + 1);
+    EXPECT_TRUE(w.store().hasKey(keys::kGamePlayed));
+    for (int i = 0; i < QuestManager::kQuestCount; ++i) EXPECT_EQ(active(quests().Raft[i]), c.shown[i]) << i;
+  }
+}
+
+TEST_F(QuestTest, EachQuestSpendsExactlyItsOwnNeedsAndFailsOnAnyShortfall) {
+  for (int q = 0; q < QuestManager::kQuestCount; ++q) {
+    SCOPED_TRACE("quest " + std::to_string(q));
+    const std::map<std::string, int>& needs = kNeeds[q];
+    // Short by one of each need in turn, then with exactly enough (the first kind with 3 to spare).
+    for (int shortKind = 0; shortKind <= 3; ++shortKind) {
+      SCOPED_TRACE(shortKind < 3 ? "short of need " + std::to_string(shortKind) : "enough");
+      w.store().deleteAll();
+      progressTo(q);
+      std::map<std::string, int> counts, expected;
+      for (const char* kind : kKinds) counts[kind] = expected[kind] = 7;  // the other kinds, untouched
+      int i = 0;
+      for (const auto& [kind, n] : needs) {
+        counts[kind] = shortKind < 3 ? n - (i == shortKind ? 1 : 0) : n + (i == 0 ? 3 : 0);
+        expected[kind] = shortKind < 3 ? counts[kind] : (i == 0 ? 3 : 0);
+        ++i;
+      }
+      stock(counts);
+      loadAndSettle();
+      for (const auto& [kind, n] : needs) EXPECT_EQ(need(kind), n) << kind;
+
+      quests().QuestBuild();
+      for (const char* kind : kKinds) EXPECT_EQ(pref(kind), expected[kind]) << kind;
+      const bool built = shortKind == 3;
+      EXPECT_EQ(pref(keys::kValue), built ? q + 1 : q);
+      EXPECT_EQ(pref(keys::kQuests), built ? q + 1 : q);
+      EXPECT_EQ(pref(keys::kBuild), built ? q : q - 1);
+      EXPECT_EQ(active(quests().NotenoughCoins), !built);
+      EXPECT_EQ(active(quests().Load), built);
+      EXPECT_EQ(clicks(), built && (q == 0 || q == 2) ? 1 : 0) << "the click is for quests 0 and 2 only";
+      if (!built) {
+        w.seconds(1.95);
+        EXPECT_TRUE(active(quests().NotenoughCoins));
+        w.seconds(0.1);
+        EXPECT_FALSE(active(quests().NotenoughCoins));
+        EXPECT_FALSE(active(quests().Load));
+        EXPECT_TRUE(active(quests().Hammar)) << "the tools stay as they were";
+      }
+    }
+  }
+}
+
+TEST_F(QuestTest, TheCompletionSequenceRunsAtZeroFourSixAndTenSeconds) {
+  stock({{"plank", 5}, {"bush", 5}, {"metal", 3}});
+  loadAndSettle();
+  QuestManager& q = quests();
+  q.QuestBuild();
+  EXPECT_EQ(q.Hammar->get<AnimationPlayer>()->playCount("hammering"), 1);
+  EXPECT_TRUE(active(q.Load));
+  EXPECT_FALSE(active(q.Hammar));
+  EXPECT_FALSE(active(q.Hammarbtn));
+  EXPECT_TRUE(active(q.Hook));
+  EXPECT_TRUE(active(q.Hookbtn));
+  EXPECT_FALSE(active(q.Raft[0])) << "the new piece waits for the burst";
+  q.QuestCompleted->setActive(true);  // whatever the scene shows meanwhile
+
+  w.seconds(3.95);
+  EXPECT_TRUE(active(q.Load));
+  EXPECT_EQ(q.craftparticle->playCount(), 0);
+  w.seconds(0.1);
+  EXPECT_FALSE(active(q.Load));
+  EXPECT_EQ(q.craftparticle->playCount(), 1);
+  EXPECT_FALSE(active(q.playscreen));
+  EXPECT_TRUE(active(q.Raft[0]));
+  EXPECT_FALSE(active(q.Raft[1]));
+
+  w.seconds(1.9);
+  EXPECT_FALSE(active(q.camorbit));
+  EXPECT_TRUE(active(q.player));
+  w.seconds(0.1);
+  EXPECT_TRUE(active(q.camorbit));
+  EXPECT_FALSE(active(q.player));
+
+  w.seconds(3.9);
+  EXPECT_FALSE(active(q.ClearedScreen));
+  EXPECT_TRUE(active(q.QuestCompleted));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  w.seconds(0.1);
+  EXPECT_TRUE(active(q.ClearedScreen));
+  EXPECT_FALSE(active(q.QuestCompleted));
+  EXPECT_FALSE(active(q.playscreen));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+
+  // The cleared screen stays; the orbit view ends when the player asks.
+  w.seconds(5.0);
+  EXPECT_TRUE(active(q.ClearedScreen));
+  q.orbitoff();
+  EXPECT_FALSE(active(q.camorbit));
+  EXPECT_TRUE(active(q.player));
+}
+
+TEST_F(QuestTest, TheLevelCompleteAdComesOncePerSceneAndAgainAfterAReload) {
+  w.makeManager();
+  w.fillStartupLoads();
+  auto complete = [&] {
+    const int v = pref(keys::kValue);
+    stock(kNeeds[v]);
+    w.frames(3);
+    quests().QuestBuild();
+    ASSERT_EQ(pref(keys::kValue), v + 1);
+    w.seconds(10.1);
+    EXPECT_TRUE(active(quests().ClearedScreen));
+  };
+  load();
+  complete();
+  EXPECT_EQ(w.onScreen(), "primary interstitial");
+  w.closeAll();
+  w.primary->completeLoad(ads::AdFormat::Interstitial, true);  // the replacement is ready
+  playOn();
+  complete();
+  EXPECT_EQ(w.onScreen(), "nothing") << "a second completion in the same scene asks for no ad";
+  playOn();
+  load();
+  complete();
+  EXPECT_EQ(w.onScreen(), "primary interstitial");
+}
+
+TEST_F(QuestTest, WithoutAnAdManagerTheSequenceStillEndsOnTheClearedScreen) {
+  stock(kNeeds[0]);
+  loadAndSettle();
+  quests().QuestBuild();
+  w.seconds(10.1);
+  EXPECT_TRUE(active(quests().ClearedScreen));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(w.onScreen(), "nothing");
+}
+
+TEST_F(QuestTest, AllQuestsDoneLeavesTheBuildControlDoingNothing) {
+  progressTo(10);
+  for (const char* kind : kKinds) setPref(kind, 100);
+  loadAndSettle();
+  for (const ObjectRef& panel : quests().Quests) EXPECT_FALSE(active(panel));
+  for (const ObjectRef& piece : quests().Raft) EXPECT_TRUE(active(piece));
+  quests().QuestBuild();
+  w.seconds(5.0);
+  EXPECT_EQ(pref(keys::kValue), 10);
+  EXPECT_EQ(pref(keys::kQuests), 10);
+  EXPECT_EQ(pref(keys::kBuild), 9);
+  for (const char* kind : kKinds) EXPECT_EQ(pref(kind), 100);
+  EXPECT_FALSE(active(quests().NotenoughCoins));
+  EXPECT_FALSE(active(quests().Load));
+  EXPECT_EQ(clicks(), 0);
+}
+
+TEST_F(QuestTest, RequirementLabelsFollowTheQuestCounterOneFrameLate) {
+  progressTo(3);
+  stock({{"wood", 4}, {"leaves", 10}, {"plank", 6}, {"bush", 1}});
+  load();  // the first frame: every need is still 0
+  QuestManager& q = quests();
+  EXPECT_EQ(q.Woods[3]->text, "4/0");
+  EXPECT_EQ(q.Leaves[0]->text, "10/0");
+  EXPECT_EQ(q.Bushes[0]->text, "1/0");
+  EXPECT_EQ(q.Barrels[1]->text, "0/0");
+  w.frames(1);  // the second: the row of quest 0, written on the first frame
+  EXPECT_EQ(q.Woods[3]->text, "4/0");
+  EXPECT_EQ(q.planks[0]->text, "6/5");
+  EXPECT_EQ(q.Bushes[0]->text, "1/5");
+  w.frames(1);  // the third: quest 3's own needs
+  EXPECT_EQ(q.Woods[3]->text, "4/3");
+  EXPECT_EQ(q.Leaves[0]->text, "10/10");
+  EXPECT_EQ(q.planks[2]->text, "6/5");
+  EXPECT_EQ(q.Bushes[0]->text, "1/5") << "a need quest 3 does not name keeps its value";
+  for (std::size_t i = 0; i < q.Quests.size(); ++i) EXPECT_EQ(active(q.Quests[i]), i == 3);
+  // Every label of a kind shows the same count, whichever panel holds it.
+  for (const Ref<Text>& label : q.Woods) EXPECT_EQ(label->text.substr(0, 2), "4/");
+}
+
+TEST_F(QuestTest, APressBeforeTheNeedsHaveCaughtUpGivesNothingAway) {
+  // Quest 1 right after quest 0, with none of quest 1's material: its needs
+  // still read 0 on the next frame.
+  stock({{"plank", 5}, {"bush", 5}, {"metal", 3}});
+  loadAndSettle();
+  quests().QuestBuild();
+  ASSERT_EQ(pref(keys::kValue), 1);
+  quests().QuestBuild();
+  w.frames(1);
+  quests().QuestBuild();
+  EXPECT_EQ(pref(keys::kValue), 1);
+  EXPECT_EQ(pref(keys::kBuild), 0);
+  EXPECT_FALSE(active(quests().NotenoughCoins));
+  w.frames(1);
+  quests().QuestBuild();  // the needs are quest 1's now: refused as short
+  EXPECT_EQ(pref(keys::kValue), 1);
+  EXPECT_TRUE(active(quests().NotenoughCoins));
+}
+
+TEST_F(QuestTest, TheButtonSoundPlaysOnRequest) {
+  load();
+  quests().btnsoundeffect();
+  EXPECT_EQ(clicks(), 1);
+}
+
+}  // namespace
+}  // namespace tw::test
