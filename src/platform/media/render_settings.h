@@ -9,11 +9,21 @@
 // afterwards.
 
 #include <glm/vec4.hpp>
+#include <string_view>
+
+#include "platform/core/reflection.h"
 
 namespace tw {
 
 // A colour: red, green, blue, alpha in [0, 1].
 using Color = glm::vec4;
+
+// A colour field reads and writes as four numbers, "r g b a" (commas allowed).
+template <>
+struct FieldTraits<Color> {
+  static FieldValue read(const Color& c);
+  static bool write(Color& c, std::string_view text);
+};
 
 struct QualityPreset {
   const char* name;

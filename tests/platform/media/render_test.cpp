@@ -107,6 +107,15 @@ TEST_F(RenderTest, FogSettingsStayInForceAcrossSceneLoads) {
   EXPECT_FLOAT_EQ(RenderSettings::current().fogDensity, 0.03f);
 }
 
+TEST_F(RenderTest, ColoursReadAndWriteAsFourNumbers) {
+  Color c{0.0f};
+  EXPECT_EQ(FieldTraits<Color>::read(Color(0.22f, 0.65f, 0.77f, 0.5f)).str(), "0.22 0.65 0.77 0.5");
+  EXPECT_TRUE(FieldTraits<Color>::write(c, "0.5, 0.25, 1, 0.5"));
+  EXPECT_EQ(c, Color(0.5f, 0.25f, 1.0f, 0.5f));
+  for (const char* bad : {"0.5 0.5 0.5", "0.5 0.5 0.5 0.5 0.5", "grey"}) EXPECT_FALSE(FieldTraits<Color>::write(c, bad)) << bad;
+  EXPECT_EQ(c, Color(0.5f, 0.25f, 1.0f, 0.5f));
+}
+
 TEST_F(RenderTest, ShapeKindsReadAndWriteByName) {
   MeshShape& shape = scene().create("thing").add<MeshShape>();
   const FieldInfo* field = shape.info().field("shape");
