@@ -235,5 +235,169 @@ TEST_F(DebrisTest, BuoyancyIsNoneAboveTheFloatLineAndGrowsWithDepth) {
   EXPECT_EQ(high.velocity().y, 0.0f);
 }
 
+// The lift against its formula with every term in play: a float line off 0,
+// a mass not 1, other density and downforce, and a gravity with a sideways part.
+// After one physics step a free body has taken exactly that force.
+TEST_F(DebrisTest, BuoyancyFollowsItsFormulaForAnyWaterLevelMassAndGravity) {
+  struct Case {
+    float waterlevel, threshold, mass, density, downforce;
+    Vec3 gravity;
+    float height;
+  };
+  const Vec3 standard(0.0f, -9.81f, 0.0f);
+  const Case cases[] = {
+      {3.0f, 2.0f, 2.0f, 0.125f, 4.0f, standard, 1.0f},     // float line at 1.5
+      {3.0f, 2.0f, 2.0f, 0.125f, 4.0f, standard, 2.4f},     // just below it: pulled down
+      {3.0f, 2.0f, 2.0f, 0.125f, 4.0f, standard, 2.6f},     // above it: nothing
+      {-2.0f, 4.0f, 0.5f, 0.5f, 1.0f, standard, -1.0f},     // float line at -0.5
+      {1.0f, 0.5f, 3.0f, 0.125f, 4.0f, {2.0f, -5.0f, 0.0f}, 0.0f},  // float line at 2, gravity askew
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "waterlevel " << c.waterlevel << ", threshold " << c.threshold << ", mass "
+                                      << c.mass << ", height " << c.height);
+    PhysicsWorld::current().setGravity(c.gravity);
+    GameObject& o = scene().create("floater");
+    o.setPosition(Vec3(0.0f, c.height, 0.0f));
+    Rigidbody& body = o.add<Rigidbody>([&](Rigidbody& b) {
+      b.mass = c.mass;
+      b.useGravity = false;
+    });
+    o.add<Collider>();
+    FloatObject& f = o.add<FloatObject>([&](FloatObject& fo) {
+      fo.waterlevel = c.waterlevel;
+      fo.threshold = c.threshold;
+      fo.Density = c.density;
+      fo.downforce = c.downforce;
+    });
+    engine.frame(0.02);  // its creation step
+    engine.frame(0.02);  // one physics step
+
+    const float lift = 1.0f - (c.height - c.waterlevel / c.threshold);
+    EXPECT_NEAR(field(f, "forcevector").number, lift, 1e-5f);
+    Vec3 applied(0.0f);
+    ASSERT_TRUE(FieldTraits<Vec3>::write(applied, field(f, "force").str()));
+    const Vec3 force = lift > 0.0f ? -c.gravity * (lift - c.mass * c.density) + Vec3(0.0f, -c.downforce, 0.0f) : Vec3(0.0f);
+    const Vec3 pushed = force * 0.02f / c.mass;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(applied[axis], force[axis], 1e-4f) << "axis " << axis;
+      EXPECT_NEAR(body.velocity()[axis], pushed[axis], 1e-4f) << "axis " << axis;
+    }
+    scene().destroy(o);
+    frames(1);
+  }
+}
+
+// Through the spawner: the copy takes its template's rotation, whatever the
+// spawn point's, and drifts along its own backward axis from its first frame.
+TEST_F(DebrisTest, ASpawnedCopyKeepsItsTemplatesRotationAndDriftsBackward) {
+  const Template* bush = debrisTemplate("bush");
+  const Template turned{"turned bush", fromEuler(Vec3(20.0f, 30.0f, 0.0f)), bush->build};
+  const Vec3 backward = -(turned.rotation * kForward);
+  const std::pair<Vec3, Vec3> points[] = {{{0.0f, 50.0f, 0.0f}, {0.0f, 90.0f, 0.0f}},
+                                          {{20.0f, 50.0f, 0.0f}, {0.0f, -45.0f, 30.0f}}};
+  for (const auto& [at, pointTurn] : points) {
+    objectspawn& s = spawner({&turned}, {at});
+    s.spawnpoints[0]->setRotation(fromEuler(pointTurn));
+    s.cancelInvoke();
+    s.ObjectSpawn();
+  }
+  const auto copies = scene().findComponents<collisionobjectignore>();
+  ASSERT_EQ(copies.size(), 2u);
+  frames(30);  // held for its first second: only the drift moves it
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    SCOPED_TRACE(i);
+    const GameObject& copy = copies[i]->gameObject();
+    EXPECT_LT(std::abs(std::abs(glm::dot(copy.rotation(), turned.rotation)) - 1.0f), 1e-5f);
+    const Vec3 moved = copy.position() - points[i].first;
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(moved[axis], backward[axis] * 0.2f * 0.5f, 1e-4f) << "axis " << axis;
+  }
+}
+
+// Each attempt draws the spawn point, then the template, from the seeded source.
+TEST_F(DebrisTest, EachAttemptDrawsThePointFirstThenTheTemplate) {
+  const char* const kinds[] = {"bush", "barrel", "crates", "cloth", "oil"};
+  std::vector<const Template*> templates;
+  for (const char* k : kinds) templates.push_back(debrisTemplate(k));
+  const std::vector<Vec3> points = {{0.0f, 50.0f, 0.0f}, {20.0f, 50.0f, 0.0f}, {40.0f, 50.0f, 0.0f}};
+  objectspawn& s = spawner(templates, points);
+  s.cancelInvoke();
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Random::seed(seed);
+    const int point = Random::range(0, 3);
+    const int kind = Random::range(0, 5);
+    Random::seed(seed);
+    s.ObjectSpawn();
+    const auto copies = scene().findComponents<collisionobjectignore>();
+    ASSERT_EQ(copies.size(), 1u);
+    GameObject& copy = copies[0]->gameObject();
+    EXPECT_EQ(copy.tag(), kinds[kind]);
+    EXPECT_EQ(copy.position(), points[point]);
+    scene().destroy(copy);
+    frames(1);
+  }
+}
+
+// The hold of the first second ends on the first frame whose game time has
+// reached 1 s after the copy's creation step, not a frame before or after.
+TEST_F(DebrisTest, TheFirstSecondHoldEndsAtExactlyOneSecond) {
+  struct Case {
+    double frameTime;
+    float timeScale;
+  };
+  for (const Case& c : {Case{1.0 / 60.0, 1.0f}, Case{0.03, 1.0f}, Case{1.0 / 60.0, 0.5f}}) {
+    SCOPED_TRACE(::testing::Message() << "frames of " << c.frameTime << " s at time scale " << c.timeScale);
+    engine.setTimeScale(c.timeScale);
+    objectspawn& s = spawner({debrisTemplate("bush")}, {Vec3(0.0f, 50.0f, 0.0f)});
+    s.cancelInvoke();
+    s.ObjectSpawn();
+    collisionobjectignore& copy = *scene().findComponent<collisionobjectignore>();
+    engine.frame(c.frameTime);
+    ASSERT_TRUE(copy.started());
+    const double created = engine.time();
+    const Rigidbody& body = *copy.gameObject().get<Rigidbody>();
+    int frames_ = 0;
+    while (body.constraints == collisionobjectignore::kHeldLocks && frames_ < 400) {
+      engine.frame(c.frameTime);
+      ++frames_;
+    }
+    EXPECT_EQ(body.constraints, collisionobjectignore::kFloatingLocks);
+    const double elapsed = engine.time() - created;
+    EXPECT_GE(elapsed, 1.0 - 1e-6);
+    EXPECT_LT(elapsed - c.frameTime * c.timeScale, 1.0 - 1e-6) << "a frame late";
+    scene().destroy(s.gameObject());
+    scene().destroy(copy.gameObject());
+    frames(1);
+  }
+}
+
+// The occupancy check sees triggers as well as solid colliders.
+TEST_F(DebrisTest, TheOccupancyCheckSeesTriggers) {
+  struct Case {
+    const char* what;
+    bool trigger;
+    float gap;  // from the point to the blocker's surface; below 0.1 the sphere overlaps it
+    bool spawns;
+  };
+  const Case cases[] = {
+      {"a solid collider", false, 0.05f, false}, {"a trigger volume", true, 0.05f, false},
+      {"a trigger farther than the radius", true, 0.15f, true}, {"nothing", true, 100.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vec3 point(0.0f, 50.0f, 0.0f);
+    GameObject& blocker = volume("water", point + Vec3(0.5f + c.gap, 0.0f, 0.0f), Vec3(1.0f), c.trigger);
+    objectspawn& s = spawner({debrisTemplate("bush")}, {point});
+    s.cancelInvoke();
+    frames(1);
+    s.ObjectSpawn();
+    EXPECT_EQ(debrisCount(), c.spawns ? 1u : 0u);
+    for (auto* d : scene().findComponents<collisionobjectignore>()) scene().destroy(d->gameObject());
+    scene().destroy(blocker);
+    scene().destroy(s.gameObject());
+    frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace tw::test

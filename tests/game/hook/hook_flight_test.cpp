@@ -1,6 +1,8 @@
 // The hook's flight: passing through debris on the way out, catching it on
 // the way back, the tally at the rest pose, the splash and the line.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -244,6 +246,153 @@ TEST_F(HookFlightTest, TheLineRunsFromTheRodTipToTheHook) {
   EXPECT_EQ(line.position(0), scene().findWithTag("startpoint")->position());
   // Still flying out: nothing moves the hook after its frame tick sets the line.
   EXPECT_NEAR(glm::distance(line.position(1), hook()->gameObject().position()), 0.0f, 1e-4);
+}
+
+// Frame step 2: every raft piece and the player are excluded from the hook's
+// collisions on every frame of the flight, out and back.
+TEST_F(HookFlightTest, TheHookPassesThroughEveryRaftPieceAndThePlayerAllFlight) {
+  std::vector<std::pair<std::string, const Collider*>> excluded;
+  for (GameObject* piece : scene().findAllWithTag("Raft")) excluded.emplace_back("raft piece", piece->get<Collider>());
+  excluded.emplace_back("player", scene().findWithTag("Player")->get<Collider>());
+  ASSERT_EQ(excluded.size(), 3u);
+  throwAfterFrames(30);
+  int out = 0, back = 0;
+  for (int frame = 1; frame < 1200; ++frame) {
+    frames(1);  // the first from the hook's creation step on
+    if (!hook()) break;
+    const Collider& own = *hook()->gameObject().get<Collider>();
+    for (const auto& [what, other] : excluded) ASSERT_TRUE(own.ignoresCollisionWith(*other)) << what << ", frame " << frame;
+    ++(field(*hook(), "getback").truth ? back : out);
+  }
+  EXPECT_GT(out, 60);
+  EXPECT_GT(back, 10);
+  EXPECT_EQ(hook(), nullptr);
+}
+
+// The hold runs before the piece's own drift in the frame, so the piece may sit
+// one frame's drift (0.2 units/s) behind the item point, never more.
+TEST_F(HookFlightTest, ACaughtPieceIsHeldAtTheItemPointOnEveryFrameOfTheReturn) {
+  throwAfterFrames(30);
+  runUntilReturning();
+  GameObject& self = hook()->gameObject();
+  self.setPosition(restPose() + Vec3(3.0f, -1.0f, 20.0f));
+  self.get<Rigidbody>()->setVelocity(Vec3(0.0f));
+  const float slack = 0.2f / 60.0f + 1e-4f;
+  std::vector<ObjectRef> caught;
+  for (const char* tag : {"barrel", "crates", "Rope"}) {
+    caught.push_back(debrisAtHook(tag).ref());
+    frames(2);
+    ASSERT_EQ(caught.back()->parent(), &self) << tag;
+    // Pushed along the one axis its locks leave free.
+    caught.back()->get<Rigidbody>()->setVelocity(Vec3(0.0f, 0.0f, 4.0f));
+    frames(10);
+  }
+  int frames_ = 0;
+  while (hook()) {
+    const Vec3 item = hook()->positionofitem->position();
+    for (const ObjectRef& piece : caught)
+      ASSERT_LE(glm::distance(piece->position(), item), slack) << piece->tag() << ", frame " << frames_;
+    frames(1);
+    ++frames_;
+  }
+  EXPECT_GT(frames_, 20);
+  for (const ObjectRef& piece : caught) EXPECT_FALSE(piece) << "destroyed with the hook";
+}
+
+// Records the pose its object had when it went, after its last frame.
+class LastPose : public Behaviour<LastPose> {
+ public:
+  static constexpr const char* kClassName = "LastPose";
+  static void describe(ClassBuilder<LastPose>&) {}
+  void onDestroy() override {
+    position = gameObject().position();
+    rotation = gameObject().rotation();
+  }
+  static inline Vec3 position{0.0f};
+  static inline Quat rotation = identityRotation();
+};
+
+float angleBetween(const Quat& a, const Quat& b) {
+  return 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b))));
+}
+
+// Every frame of the return: all rotations locked and gravity on (whatever else
+// changed them), the rotation eased toward the rest rotation by the same t as
+// the position, and completion in the very frame the hook comes within 1 unit.
+TEST_F(HookFlightTest, TheReturnLocksTurnsAndArrivesAtTheRestPose) {
+  GameObject& rest = *scene().findWithTag("hookstartpoint");
+  const Quat restRotation = fromEuler(Vec3(20.0f, 90.0f, 0.0f));
+  rest.setRotation(restRotation);
+  throwAfterFrames(30);
+  runUntilReturning();
+  ASSERT_TRUE(field(*hook(), "fire").truth);
+  GameObject& self = hook()->gameObject();
+  self.add<LastPose>();
+  self.setPosition(restPose() + Vec3(0.0f, -1.0f, 20.0f));
+  self.setRotation(identityRotation());
+  Rigidbody& body = *self.get<Rigidbody>();
+  body.setVelocity(Vec3(0.0f));
+  float angle = angleBetween(self.rotation(), restRotation);
+  ASSERT_GT(angle, 1.5f);
+  int frame = 0;
+  for (; frame < 600 && hook(); ++frame) {
+    body.setConstraints(0);
+    body.setUseGravity(false);
+    frames(1);
+    if (!hook()) break;
+    EXPECT_EQ(body.constraints, Collideandgetobjectback::kWetLocks) << "frame " << frame;
+    EXPECT_TRUE(body.useGravity) << "frame " << frame;
+    const float t = hook()->Speedofhookback / 60.0f;
+    const float next = angleBetween(self.rotation(), restRotation);
+    if (angle > 0.05f) {
+      EXPECT_NEAR(next / angle, 1.0f - t, 2e-3f) << "frame " << frame;
+    }
+    angle = next;
+    ASSERT_GE(glm::distance(self.position(), restPose()), 1.0f) << "a wet hook within 1 unit completes at once";
+  }
+  ASSERT_EQ(hook(), nullptr);
+  EXPECT_GT(frame, 30);
+  EXPECT_LT(glm::distance(LastPose::position, restPose()), 1.0f);
+  EXPECT_LT(angleBetween(LastPose::rotation, restRotation), 0.1f);
+}
+
+// Only a trigger tagged "water" wets the hook (and locks its rotations); each
+// such entry splashes at the hook's first child, unrotated.
+TEST_F(HookFlightTest, OnlyAWaterTriggerWetsTheHookAndSplashesAtItsFirstChild) {
+  struct Case {
+    const char* tag;
+    bool trigger;
+    bool wets;
+  };
+  const Case cases[] = {
+      {"water", true, true}, {"Water", true, false}, {"destroy", true, false}, {"Untagged", true, false},
+      {"water", false, false},  // a solid volume is a contact, not a trigger
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + (c.trigger ? " trigger" : " solid"));
+    loadFixture();
+    throwAfterFrames(30);
+    frames(5);  // in the air, well above the sea
+    ASSERT_FALSE(field(*hook(), "fire").truth);
+    GameObject& self = hook()->gameObject();
+    // Turned a quarter about Z: the item point sits beside the hook, not below it.
+    self.setRotation(fromEuler(Vec3(0.0f, 0.0f, 90.0f)));
+    self.get<Rigidbody>()->setVelocity(Vec3(0.0f));
+    GameObject& volume = scene().create("volume", c.tag);
+    volume.setPosition(self.position());
+    volume.setLocalScale(Vec3(3.0f));
+    volume.add<Collider>([&](Collider& v) { v.isTrigger = c.trigger; });
+    const Vec3 item = self.firstChild()->position();
+    ASSERT_GT(glm::distance(item, self.position()), 0.4f);
+    frames(2);
+    EXPECT_EQ(field(*hook(), "fire").truth, c.wets);
+    EXPECT_EQ(self.get<Rigidbody>()->constraints == Collideandgetobjectback::kWetLocks, c.wets);
+    const auto splashes = scene().findComponents<ParticleSystem>();
+    ASSERT_EQ(splashes.size(), c.wets ? 1u : 0u);
+    if (!c.wets) continue;
+    EXPECT_LT(glm::distance(splashes[0]->gameObject().position(), item), 0.05f);
+    EXPECT_LT(angleBetween(splashes[0]->gameObject().rotation(), identityRotation()), 1e-4f);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "hook_test_support.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 
 namespace tw::test {
 namespace {
@@ -30,6 +31,34 @@ TEST_F(LauncherTest, TheThrowForceFollowsHowLongTheButtonWasHeld) {
     EXPECT_NEAR(hook()->Forceget, c.force, 1e-3);
     EXPECT_FLOAT_EQ(forceBar().fillAmount, 0.0f);
     engine.setTimeScale(1.0f);
+  }
+}
+
+// The forward push goes along the aim object's own forward axis, not the
+// launcher's or the hook's: the aim is turned on its own. Each throw's velocity
+// is the straight throw's with its forward part turned onto the aim.
+TEST_F(LauncherTest, TheThrowGoesAlongTheAimObjectsForwardAxis) {
+  const Vec3 aims[] = {{0.0f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {0.0f, -135.0f, 0.0f}, {-30.0f, 0.0f, 0.0f},
+                       {20.0f, 60.0f, 0.0f}};
+  Vec3 straight{0.0f};
+  for (const Vec3& euler : aims) {
+    SCOPED_TRACE(::testing::Message() << "aim turned by " << euler.x << ", " << euler.y << ", " << euler.z);
+    loadFixture();
+    GameObject& aim = *scene().findWithTag("instant");
+    aim.setLocalRotation(fromEuler(euler));
+    throwAfterFrames(60);
+    // Frames of one physics step each, so every case gets the same steps.
+    for (int step = 0; step < 3; ++step) engine.frame(0.02);
+    ASSERT_NE(hook(), nullptr);
+    ASSERT_NEAR(hook()->Forceget, 1000.0f, 1e-2f);
+    const Vec3 v = hook()->gameObject().get<Rigidbody>()->velocity();
+    if (euler == Vec3(0.0f)) {
+      straight = v;
+      ASSERT_GT(straight.z, 10.0f);
+      continue;
+    }
+    const Vec3 expected = straight + straight.z * (aim.forward() - kForward);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(v[axis], expected[axis], 1e-2f) << "axis " << axis;
   }
 }
 
