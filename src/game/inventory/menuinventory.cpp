@@ -1,0 +1,376 @@
+#include "game/inventory/menuinventory.h"
+
+#include <array>
+#include <string>
+
+#include "game/ads/adscallermanager.h"
+#include "game/flow/internetconnection.h"
+#include "game/hook/instantiatehook.h"
+#include "game/state/state_keys.h"
+#include "game/survival/playerhealth.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/device/device.h"
+#include "platform/device/preference_store.h"
+#include "platform/media/animation_player.h"
+
+namespace tw {
+
+using M = MenuInventory;
+
+namespace {
+
+int read(const char* key) {
+  const PreferenceStore* store = PreferenceStore::current();
+  return store ? store->getInt(key) : 0;
+}
+
+void write(const char* key, int value) {
+  if (PreferenceStore* store = PreferenceStore::current()) store->setInt(key, value);
+}
+
+void setShown(ObjectRef object, bool shown) {
+  if (GameObject* o = object.get()) o->setActive(shown);
+}
+
+void setText(const Ref<Text>& label, std::string text) {
+  if (Text* t = label.get()) t->text = std::move(text);
+}
+
+struct Counter {
+  Ref<Text> M::*label;
+  const char* key;
+  const char* suffix;  // fixed text after the number: it does not follow the recipe amounts
+};
+
+constexpr Counter kCounters[] = {
+    {&M::BarrelValues, "barrels", ""},
+    {&M::ClothValues, "cloth", ""},
+    {&M::WaterBottleValues, "bottle", ""},
+    {&M::MetalValues, "metal", ""},
+    {&M::SeaFoodValues, "food", ""},
+    {&M::GrassValues, "grass", ""},
+    {&M::LeavesValues, "leaves", ""},
+    {&M::MedicValues, "medic", ""},
+    {&M::CratesValues, "crates", ""},
+    {&M::WoodValues, "wood", ""},
+    {&M::OilcaneValues, "oil", ""},
+    {&M::BushesValues, "bush", ""},
+    {&M::WoodplankValues, "plank", ""},
+    {&M::GrassValueneedinSpearCraft, "grass", "/5"},
+    {&M::WoodValueneedinSpearCraft, "wood", "/5"},
+    {&M::metalValueneedinSpearCraft, "metal", "/5"},
+    {&M::GrassValueneedinHammarCraft, "grass", "/2"},
+    {&M::WoodValueneedinHammarCraft, "wood", "/2"},
+    {&M::metalValueneedinHammarCraft, "metal", "/2"},
+    {&M::LeavesValuesinconverion, "leaves", "/5"},
+    {&M::BushesValuesinconversion, "bush", "/5"},
+    {&M::BarrelValuesinconversion, "barrels", "/3"},
+    {&M::CratesValuesinconversion, "crates", "/3"},
+    {&M::WoodplankValuesinconversion, "plank", "/3"},
+};
+
+}  // namespace
+
+struct MenuInventory::Recipe {
+  struct Input {
+    const char* key;
+    int amount;
+  };
+  std::array<Input, 3> inputs;
+  int inputCount;
+  const char* output;
+  ObjectRef M::*indicator;  // shown at the click too; nullptr for none
+  Ref<Text> M::*message;
+  const char* text;
+  ObjectRef M::*loading;
+  const char* reveal;
+};
+
+struct MenuInventory::Consumable {
+  const char* key;
+  void (*effect)(PlayerHealth&);
+  const char* messageCall;
+  bool labelAtClick;  // the label shows from the click on, still with its old text
+};
+
+void MenuInventory::describe(ClassBuilder<MenuInventory>& b) {
+  b.field("craftparticle", &M::craftparticle)
+      .field("BarrelValues", &M::BarrelValues)
+      .field("ClothValues", &M::ClothValues)
+      .field("WaterBottleValues", &M::WaterBottleValues)
+      .field("MetalValues", &M::MetalValues)
+      .field("SeaFoodValues", &M::SeaFoodValues)
+      .field("GrassValues", &M::GrassValues)
+      .field("LeavesValues", &M::LeavesValues)
+      .field("MedicValues", &M::MedicValues)
+      .field("CratesValues", &M::CratesValues)
+      .field("WoodValues", &M::WoodValues)
+      .field("OilcaneValues", &M::OilcaneValues)
+      .field("BushesValues", &M::BushesValues)
+      .field("WoodplankValues", &M::WoodplankValues)
+      .field("GrassValueneedinSpearCraft", &M::GrassValueneedinSpearCraft)
+      .field("WoodValueneedinSpearCraft", &M::WoodValueneedinSpearCraft)
+      .field("metalValueneedinSpearCraft", &M::metalValueneedinSpearCraft)
+      .field("GrassValueneedinHammarCraft", &M::GrassValueneedinHammarCraft)
+      .field("WoodValueneedinHammarCraft", &M::WoodValueneedinHammarCraft)
+      .field("metalValueneedinHammarCraft", &M::metalValueneedinHammarCraft)
+      .field("BushesValuesinconversion", &M::BushesValuesinconversion)
+      .field("LeavesValuesinconverion", &M::LeavesValuesinconverion)
+      .field("WoodplankValuesinconversion", &M::WoodplankValuesinconversion)
+      .field("CratesValuesinconversion", &M::CratesValuesinconversion)
+      .field("BarrelValuesinconversion", &M::BarrelValuesinconversion)
+      .field("notenoughobjects", &M::notenoughobjects)
+      .field("converiondone", &M::converiondone)
+      .field("craftdone", &M::craftdone)
+      .field("LoadingObjectConvert", &M::LoadingObjectConvert)
+      .field("LoadingObjectCraft", &M::LoadingObjectCraft)
+      .field("LoadingObjectUse", &M::LoadingObjectUse)
+      .field("HammarWorking", &M::HammarWorking)
+      .field("SpearWorking", &M::SpearWorking)
+      .field("CraftMessageDisplay", &M::CraftMessageDisplay)
+      .field("ConvertMessageDisplay", &M::ConvertMessageDisplay)
+      .field("btnsound", &M::btnsound)
+      .field("equipsound", &M::equipsound)
+      .field("usesound", &M::usesound)
+      .field("ConsumeMessageDisplay", &M::ConsumeMessageDisplay)
+      .field("Hammarcrafttutorial", &M::Hammarcrafttutorial)
+      .field("HammarActiveinInventory", &M::HammarActiveinInventory)
+      .field("elseallInventory", &M::elseallInventory)
+      .field("Animofinventorybtn", &M::Animofinventorybtn)
+      .field("timer", &M::timer)
+      .method("Hammarcraft", &M::Hammarcraft)
+      .method("Spearcraft", &M::Spearcraft)
+      .method("WoodConvert", &M::WoodConvert)
+      .method("GrassConvert", &M::GrassConvert)
+      .method("UseofWaterbottle", &M::UseofWaterbottle)
+      .method("Useoffoodpack", &M::Useoffoodpack)
+      .method("Useofhealthkit", &M::Useofhealthkit)
+      .method("StopTimeWhenrefill", &M::StopTimeWhenrefill)
+      .method("StartTimeWhenrefill", &M::StartTimeWhenrefill)
+      .method("Pausebutton", &M::Pausebutton)
+      .method("resumebutton", &M::resumebutton)
+      .method("Nextbutton", &M::Nextbutton)
+      .method("Restart", &M::Restart)
+      .method("Menubutton", &M::Menubutton)
+      .method("off", &M::off)
+      .method("loadingshowcraft", &M::loadingshowcraft)
+      .method("loadingshowconversion", &M::loadingshowconversion)
+      .method("offCosumemsgthirst", &M::offCosumemsgthirst)
+      .method("offCosumemsghunger", &M::offCosumemsghunger)
+      .method("offCosumemhealth", &M::offCosumemhealth)
+      .method("ofmsg", &M::ofmsg)
+      .method("menu", &M::menu);
+}
+
+void MenuInventory::start() {
+  for (ObjectRef o : {notenoughobjects, converiondone, craftdone, LoadingObjectConvert, LoadingObjectCraft,
+                      LoadingObjectUse, ConsumeMessageDisplay.object(), CraftMessageDisplay.object(),
+                      ConvertMessageDisplay.object(), HammarActiveinInventory})
+    setShown(o, false);
+}
+
+// Also while time is stopped: the counters and buttons stay current on the pause screen.
+void MenuInventory::update() {
+  hammerHint();
+  for (const Counter& c : kCounters) setText(this->*c.label, std::to_string(read(c.key)) + c.suffix);
+  const bool hookOut = InstantiateHook::Fire;
+  if (Button* b = HammarWorking.get()) b->interactable = read(keys::kHammar) >= 1 && !hookOut;
+  if (Button* b = SpearWorking.get()) b->interactable = read(keys::kSpear) >= 1 && !hookOut;
+}
+
+// The hint counts scaled play time from the panel's creation and fires once
+// per saved game. From the next frame on the button's animator is switched
+// off again every frame, so it runs for exactly the frame of the hint.
+void MenuInventory::hammerHint() {
+  GameObject* button = Animofinventorybtn.get();
+  AnimationPlayer* animator = button ? button->get<AnimationPlayer>() : nullptr;
+  if (read(keys::kHammart) == 1) {
+    if (animator) animator->setEnabled(false);
+    return;
+  }
+  timer += Time::deltaTime();
+  if (!(timer > kHintAfter)) return;
+  if (animator) animator->setEnabled(true);
+  setShown(Hammarcrafttutorial, true);
+  setShown(HammarActiveinInventory, true);
+  for (ObjectRef o : elseallInventory) setShown(o, false);
+  write(keys::kHammart, 1);
+}
+
+// ---- crafting and conversion ----
+
+// Inputs are tested and deducted in the listed order. The hammer and the wood
+// show their done indicator at the click as well as at the reveal.
+void MenuInventory::Hammarcraft() {
+  static const Recipe hammer{{{{"metal", 2}, {"wood", 2}, {"grass", 2}}}, 3,
+                             keys::kHammar,           &M::craftdone,
+                             &M::CraftMessageDisplay, "Hammar is ready for use",
+                             &M::LoadingObjectCraft,  "loadingshowcraft"};
+  make(hammer);
+}
+
+void MenuInventory::Spearcraft() {
+  static const Recipe spear{{{{"metal", 5}, {"wood", 5}, {"grass", 5}}}, 3,
+                            keys::kSpear,            nullptr,
+                            &M::CraftMessageDisplay, "Spear is ready for use",
+                            &M::LoadingObjectCraft,  "loadingshowcraft"};
+  make(spear);
+}
+
+void MenuInventory::WoodConvert() {
+  static const Recipe wood{{{{"crates", 3}, {"plank", 3}, {"barrels", 3}}}, 3,
+                           "wood",                    &M::converiondone,
+                           &M::ConvertMessageDisplay, "Wood +1",
+                           &M::LoadingObjectConvert,  "loadingshowconversion"};
+  make(wood);
+}
+
+void MenuInventory::GrassConvert() {
+  static const Recipe grass{{{{"bush", 5}, {"leaves", 5}, {nullptr, 0}}}, 2,
+                            "grass",                   nullptr,
+                            &M::ConvertMessageDisplay, "Grass +1",
+                            &M::LoadingObjectConvert,  "loadingshowconversion"};
+  make(grass);
+}
+
+void MenuInventory::make(const Recipe& r) {
+  for (int i = 0; i < r.inputCount; ++i)
+    if (read(r.inputs[i].key) < r.inputs[i].amount) return notEnough();
+  for (int i = 0; i < r.inputCount; ++i) write(r.inputs[i].key, read(r.inputs[i].key) - r.inputs[i].amount);
+  write(r.output, read(r.output) + 1);
+  if (r.indicator) setShown(this->*r.indicator, true);
+  setText(this->*r.message, r.text);
+  setShown(this->*r.loading, true);
+  invoke(r.reveal, kStepSeconds);
+  play(equipsound);
+}
+
+void MenuInventory::loadingshowcraft() {
+  if (craftparticle) craftparticle->play();
+  setShown(CraftMessageDisplay.object(), true);
+  setShown(craftdone, true);
+  setShown(LoadingObjectCraft, false);
+  invoke("off", kStepSeconds);
+}
+
+void MenuInventory::loadingshowconversion() {
+  if (craftparticle) craftparticle->play();
+  setShown(converiondone, true);
+  setShown(LoadingObjectConvert, false);
+  setShown(ConvertMessageDisplay.object(), true);
+  invoke("off", kStepSeconds);
+}
+
+// Hides every craft and conversion result at once, whichever click scheduled it.
+void MenuInventory::off() {
+  for (ObjectRef o : {notenoughobjects, converiondone, craftdone, CraftMessageDisplay.object(),
+                      ConvertMessageDisplay.object()})
+    setShown(o, false);
+}
+
+// The refusal of every recipe and consumable; nothing but the panel changes.
+void MenuInventory::notEnough() {
+  setShown(notenoughobjects, true);
+  Log::info("Not Enough Resources");
+  Device::current().vibrate();
+  invoke("off", kStepSeconds);
+}
+
+// ---- consumption ----
+
+// The bottle's label shows from the click on, still with its old text.
+void MenuInventory::UseofWaterbottle() {
+  static const Consumable bottle{
+      "bottle", [](PlayerHealth& h) { if (h.ThirstObject) h.ThirstObject->fillAmount = 1.0f; }, "offCosumemsgthirst",
+      true};
+  consume(bottle);
+}
+
+void MenuInventory::Useoffoodpack() {
+  static const Consumable food{
+      "food", [](PlayerHealth& h) { if (h.HungerObject) h.HungerObject->fillAmount = 1.0f; }, "offCosumemsghunger",
+      false};
+  consume(food);
+}
+
+// The constant 100, not startingHealth; the gauge shows it at the next damage call.
+void MenuInventory::Useofhealthkit() {
+  static const Consumable kit{"medic", [](PlayerHealth& h) { h.currentHealth = 100.0f; }, "offCosumemhealth", false};
+  consume(kit);
+}
+
+void MenuInventory::consume(const Consumable& item) {
+  if (read(item.key) < 1) return notEnough();
+  // Without vitals in the scene there is nothing to refill: nothing is spent or shown.
+  PlayerHealth* vitals = gameObject().scene().findComponent<PlayerHealth>();
+  if (!vitals) return;
+  item.effect(*vitals);
+  write(item.key, read(item.key) - 1);
+  if (item.labelAtClick) setShown(ConsumeMessageDisplay.object(), true);
+  setShown(LoadingObjectUse, true);
+  invoke(item.messageCall, kStepSeconds);
+  play(usesound);
+}
+
+void MenuInventory::offCosumemsgthirst() { showConsumeMessage("Thirst Refill !"); }
+void MenuInventory::offCosumemsghunger() { showConsumeMessage("Hunger Refill "); }
+void MenuInventory::offCosumemhealth() { showConsumeMessage("Health Refill !"); }
+
+void MenuInventory::showConsumeMessage(const char* text) {
+  if (craftparticle) craftparticle->play();
+  setShown(ConsumeMessageDisplay.object(), true);
+  setText(ConsumeMessageDisplay, text);
+  setShown(LoadingObjectUse, false);
+  invoke("ofmsg", kStepSeconds);
+}
+
+void MenuInventory::ofmsg() { setShown(ConsumeMessageDisplay.object(), false); }
+
+// ---- the drain of thirst and hunger ----
+
+void MenuInventory::StopTimeWhenrefill() { PlayerHealth::startloss = 1; }
+void MenuInventory::StartTimeWhenrefill() { PlayerHealth::startloss = 0; }
+
+// ---- pause and scene flow ----
+
+void MenuInventory::Pausebutton() {
+  Time::setTimeScale(0.0f);
+  play(btnsound);
+  if (AdsCallerManager* ads = AdsCallerManager::Instance()) ads->PauseAdCall();
+}
+
+void MenuInventory::resumebutton() {
+  Time::setTimeScale(1.0f);
+  play(btnsound);
+}
+
+void MenuInventory::Nextbutton() {
+  Time::setTimeScale(1.0f);
+  play(btnsound);
+}
+
+// The reloaded scene's vitals start time again; this leaves the time scale alone.
+void MenuInventory::Restart() {
+  Engine& engine = Engine::current();
+  engine.loadScene(engine.activeSceneIndex());
+  play(btnsound);
+}
+
+// Time runs first, so the 3 s wait passes even from a paused game.
+void MenuInventory::Menubutton() {
+  Time::setTimeScale(1.0f);
+  invoke("menu", 3.0f);
+  InternetConnection::loadnotagain = 1;
+  play(btnsound);
+}
+
+void MenuInventory::menu() { Engine::current().loadScene(0); }
+
+void MenuInventory::play(const AudioClip& clip) {
+  if (auto* audio = gameObject().get<AudioSource>()) audio->playOneShot(clip);
+}
+
+}  // namespace tw
