@@ -1,7 +1,12 @@
 #include "app/renderer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,9 +15,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/media/animation_player.h"
 #include "platform/media/camera.h"
 #include "platform/media/line_renderer.h"
 #include "platform/media/mesh_shape.h"
+#include "platform/media/particle_system.h"
 #include "platform/media/render_settings.h"
 #include "platform/media/sea.h"
 
@@ -32,6 +39,50 @@ constexpr float kShadowAlpha = 0.35f;
 // and a default float precision, nothing else in the shaders changes.
 constexpr const char* kVersion = "#version 330 core\n";
 
+// Shader pieces shared between stages, put together by link().
+constexpr const char* kCameraUniform = "uniform vec3 uCameraPos;\n";
+
+// Fog is worked out per vertex: the keep factor is exp(-density * distance),
+// faded to nothing over the last fifth before the far clip plane.
+constexpr const char* kFogFunction = R"(
+uniform float uFogDensity;
+uniform float uFarClip;
+float fogKeep(vec3 world) {
+  float d = length(uCameraPos - world);
+  return exp(-uFogDensity * d) * clamp((uFarClip - d) / (0.2 * uFarClip), 0.0, 1.0);
+}
+)";
+
+// Sunlight, a highlight (a power of 64 by repeated squaring) and, at grazing
+// angles, a reflection of the sky; `uUnlit` 1 gives the plain colour.
+constexpr const char* kLighting = R"(
+uniform vec3 uColor;
+uniform float uAlpha;
+uniform float uUnlit;
+uniform float uSpecular;
+uniform float uReflection;
+uniform vec3 uSkyColor;
+uniform vec3 uLightDir;
+uniform vec4 uFogColor;
+vec3 shade(vec3 world, vec3 normal) {
+  vec3 v = normalize(uCameraPos - world);
+  vec3 n = normalize(normal);
+  float facing = dot(n, v);
+  if (facing < 0.0) {  // two-sided: the sea seen from below, open shapes
+    n = -n;
+    facing = -facing;
+  }
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float shine = max(dot(n, normalize(uLightDir + v)), 0.0);
+  shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
+  vec3 lit = uColor * (0.38 + 0.62 * diffuse) + vec3(shine * uSpecular);
+  float fresnel = 1.0 - facing;
+  fresnel *= fresnel;
+  lit = mix(lit, uSkyColor, fresnel * fresnel * uReflection);
+  return mix(lit, uColor, uUnlit);
+}
+)";
+
 constexpr const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,16 +90,20 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out float vKeep;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
   // Shapes are scaled along their own axes, so the inverse transpose keeps normals true.
   vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+  vKeep = fogKeep(world.xyz);
   gl_Position = uViewProj * world;
 }
 )";
 
 // The same two waves as Sea::waveOffset, with their slopes for the normal.
+// The sea covers half the screen, so it is lit per vertex; its grid is fine
+// near the camera, where that shows.
 constexpr const char* kSeaVertex = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
@@ -56,8 +111,7 @@ uniform vec3 uCentre;
 uniform float uExtent;
 uniform float uTime;
 uniform vec3 uWave;  // height, wave number (2 pi / length), speed
-out vec3 vWorld;
-out vec3 vNormal;
+out vec4 vColor;
 void main() {
   // Cells grow with distance from the centre: fine near the camera, coarse in the fog.
   vec2 grid = aPos.xz * 2.0;
@@ -70,50 +124,35 @@ void main() {
   // Far away the grid is too coarse for the ripples' shading: smooth it out there.
   float far = length(xz - uCentre.xz) / 150.0;
   slope /= 1.0 + far * far;
-  vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
-  vWorld = vec3(xz.x, uCentre.y + h, xz.y);
-  gl_Position = uViewProj * vec4(vWorld, 1.0);
+  vec3 world = vec3(xz.x, uCentre.y + h, xz.y);
+  vColor = vec4(mix(uFogColor.rgb, shade(world, vec3(-slope.x, 1.0, -slope.y)), fogKeep(world)), uAlpha);
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-constexpr const char* kLitFragment = R"(
+constexpr const char* kShapeFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec3 uColor;
-uniform float uAlpha;
-uniform float uUnlit;
-uniform float uSpecular;
-uniform float uReflection;
-uniform vec3 uSkyColor;
-uniform vec3 uCameraPos;
-uniform vec3 uLightDir;
-uniform vec4 uFogColor;
-uniform float uFogDensity;
+in float vKeep;
 out vec4 fragColor;
-void main() {
-  vec3 toEye = uCameraPos - vWorld;
-  vec3 v = normalize(toEye);
-  vec3 n = normalize(vNormal);
-  if (dot(n, v) < 0.0) n = -n;  // two-sided: the sea seen from below, open shapes
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  float shine = pow(max(dot(n, normalize(uLightDir + v)), 0.0), 64.0) * uSpecular;
-  vec3 lit = uColor * (0.38 + 0.62 * diffuse) + vec3(shine);
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0) * uReflection;
-  lit = mix(lit, uSkyColor, fresnel);
-  vec3 c = mix(lit, uColor, uUnlit);
-  float keep = exp(-uFogDensity * length(toEye));
-  fragColor = vec4(mix(uFogColor.rgb, c, keep), uAlpha);
-}
+void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorld, vNormal), vKeep), uAlpha); }
 )";
 
-// A full-screen triangle; each pixel's view direction picks a sky colour,
+constexpr const char* kSeaFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A full-screen triangle at the far plane, drawn last: only pixels nothing
+// else covered shade it. Each pixel's view direction picks a sky colour,
 // fogged towards the horizon as much as the farthest sea is.
 constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // depth 1: behind everything drawn
 }
 )";
 
@@ -166,8 +205,7 @@ MeshData boxData() {
 
 // A sphere of diameter 1 in rings; for a capsule the upper half is lifted and
 // the lower half lowered by `stretch`, the equator ring doubled between them.
-MeshData roundData(float stretch) {
-  constexpr int kRings = 16, kSegments = 24;
+MeshData roundData(float stretch, int kRings = 16, int kSegments = 24) {
   MeshData m;
   for (int ring = 0; ring <= kRings + 1; ++ring) {
     const int latitudeRing = ring <= kRings / 2 ? ring : ring - 1;
@@ -179,9 +217,9 @@ MeshData roundData(float stretch) {
       m.vertices.push_back({n * 0.5f + Vec3(0.0f, lift, 0.0f), n});
     }
   }
-  const GLuint row = kSegments + 1;
-  for (GLuint ring = 0; ring <= kRings; ++ring)
-    for (GLuint seg = 0; seg < kSegments; ++seg) {
+  const auto row = GLuint(kSegments + 1);
+  for (GLuint ring = 0; ring <= GLuint(kRings); ++ring)
+    for (GLuint seg = 0; seg < GLuint(kSegments); ++seg) {
       const GLuint a = ring * row + seg;
       m.quad(a, a + 1, a + row + 1, a + row);
     }
@@ -207,6 +245,28 @@ MeshData cylinderData() {
     }
     for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {centre, centre + 1 + seg, centre + 2 + seg});
   }
+  return m;
+}
+
+// A cone of diameter 1 and height 1, its apex up, its base closed.
+MeshData coneData() {
+  constexpr int kSegments = 16;
+  MeshData m;
+  const float slope = 0.5f;  // the side's normal leans up by radius over height
+  for (int seg = 0; seg <= kSegments; ++seg) {
+    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+    const Vec3 n = glm::normalize(Vec3(std::cos(phi), slope, std::sin(phi)));
+    m.vertices.push_back({Vec3(0.0f, 0.5f, 0.0f), n});
+    m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, -0.5f, std::sin(phi) * 0.5f), n});
+  }
+  for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {seg * 2, seg * 2 + 1, seg * 2 + 3});
+  const auto centre = static_cast<GLuint>(m.vertices.size());
+  m.vertices.push_back({Vec3(0.0f, -0.5f, 0.0f), -kUp});
+  for (int seg = 0; seg <= kSegments; ++seg) {
+    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+    m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, -0.5f, std::sin(phi) * 0.5f), -kUp});
+  }
+  for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {centre, centre + 1 + seg, centre + 2 + seg});
   return m;
 }
 
@@ -253,10 +313,14 @@ void release(GLuint& vao, GLuint& vbo, GLuint& ebo) {
   vao = vbo = ebo = 0;
 }
 
-GLuint compile(GLenum kind, const char* body, const char* name) {
+using Chunks = std::initializer_list<const char*>;
+
+// A shader from the version line and its chunks, in order.
+GLuint compile(GLenum kind, Chunks chunks, const char* name) {
+  std::vector<const char*> sources{kVersion};
+  sources.insert(sources.end(), chunks.begin(), chunks.end());
   const GLuint shader = glCreateShader(kind);
-  const char* sources[2] = {kVersion, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  glShaderSource(shader, GLsizei(sources.size()), sources.data(), nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -270,7 +334,7 @@ GLuint compile(GLenum kind, const char* body, const char* name) {
   return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, const char* name) {
+GLuint link(Chunks vertex, Chunks fragment, const char* name) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
   GLuint program = 0;
@@ -303,17 +367,67 @@ glm::mat4 shadowProjection(float level) {
   return m;
 }
 
-glm::mat4 modelMatrix(const GameObject& o, const Vec3& size) {
-  return glm::scale(glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation()), o.lossyScale() * size);
+glm::mat4 poseMatrix(const GameObject& o) {
+  return glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
+}
+
+glm::mat4 partMatrix(const Vec3& offset, const Vec3& euler, const Vec3& size) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(fromEuler(euler)), size);
+}
+
+// ---- animation of looks ----
+// A tail swings about a point at its front; a thrust pushes forward and back
+// once within kThrustSeconds of its object's latest clip.
+constexpr float kTailDegrees = 18.0f, kTailRate = 7.0f;
+constexpr double kThrustSeconds = 0.45;
+constexpr float kThrustReach = 0.35f;  // of the look's length
+
+glm::mat4 motionOf(const LookPart& part, const Look& look, double time, double sinceClip) {
+  switch (part.motion) {
+    case Motion::Tail: {
+      const Vec3 pivot(part.offset.x, part.offset.y, part.offset.z + part.size.y * 0.5f);
+      const float angle = kTailDegrees * std::sin(float(time) * kTailRate);
+      return glm::translate(glm::mat4(1.0f), pivot) * glm::mat4_cast(fromEuler(Vec3(0.0f, angle, 0.0f))) *
+             glm::translate(glm::mat4(1.0f), -pivot);
+    }
+    case Motion::Thrust: {
+      if (sinceClip < 0.0 || sinceClip > kThrustSeconds) return glm::mat4(1.0f);
+      const float push = std::sin(kPi * float(sinceClip / kThrustSeconds)) * kThrustReach;
+      return glm::translate(glm::mat4(1.0f), Vec3(0.0f, 0.0f, push * look.natural.z));
+    }
+    case Motion::None:
+      break;
+  }
+  return glm::mat4(1.0f);
+}
+
+// ---- particles ----
+constexpr double kBurstSeconds = 1.4;   // a burst flies this long after each play
+constexpr double kBubbleSeconds = 2.5;  // a bubble rises this long before it starts again
+constexpr float kParticleSize = 0.09f;
+
+// Steady pseudo-random numbers in [0, 1) for particle i.
+float scatter(int i, int salt) {
+  const std::uint32_t h = (std::uint32_t(i) * 2654435761u) ^ (std::uint32_t(salt) * 2246822519u);
+  return float((h ^ (h >> 15)) % 1000u) / 1000.0f;
+}
+
+bool nameHas(const GameObject& o, std::string_view word) {
+  std::string name = o.name();
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name.find(word) != std::string::npos;
 }
 
 }  // namespace
 
+int Renderer::particlesDrawn(int maxParticles) { return std::clamp(maxParticles / 8, maxParticles > 0 ? 1 : 0, 64); }
+
 bool Renderer::init() {
   if (!buildPrograms()) return false;
-  const MeshData data[5] = {boxData(), roundData(0.0f), roundData(0.5f), cylinderData(), planeData()};
-  for (std::size_t i = 0; i < shapes_.size(); ++i)
-    upload(shapes_[i].vao, shapes_[i].vbo, shapes_[i].ebo, shapes_[i].indexCount, data[i]);
+  const MeshData data[kMeshKinds] = {boxData(),   roundData(0.0f), roundData(0.5f),       cylinderData(),
+                                     planeData(), coneData(),      roundData(0.0f, 4, 6)};
+  for (std::size_t i = 0; i < meshes_.size(); ++i)
+    upload(meshes_[i].vao, meshes_[i].vbo, meshes_[i].ebo, meshes_[i].indexCount, data[i]);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -327,9 +441,9 @@ bool Renderer::init() {
 }
 
 bool Renderer::buildPrograms() {
-  shape_.id = link(kShapeVertex, kLitFragment, "shape");
-  sea_.id = link(kSeaVertex, kLitFragment, "sea");
-  skyProgram_ = link(kSkyVertex, kSkyFragment, "sky");
+  shape_.id = link({kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
+  sea_.id = link({kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
+  skyProgram_ = link({kSkyVertex}, {kSkyFragment}, "sky");
   if (!shape_.id || !sea_.id || !skyProgram_) return false;
   for (Program* p : {&shape_, &sea_}) {
     p->model = glGetUniformLocation(p->id, "uModel");
@@ -344,6 +458,7 @@ bool Renderer::buildPrograms() {
     p->lightDir = glGetUniformLocation(p->id, "uLightDir");
     p->fogColor = glGetUniformLocation(p->id, "uFogColor");
     p->fogDensity = glGetUniformLocation(p->id, "uFogDensity");
+    p->farClip = glGetUniformLocation(p->id, "uFarClip");
   }
   seaCentre_ = glGetUniformLocation(sea_.id, "uCentre");
   seaExtent_ = glGetUniformLocation(sea_.id, "uExtent");
@@ -366,7 +481,7 @@ void Renderer::buildSea(int cells) {
 }
 
 void Renderer::shutdown() {
-  for (Mesh& m : shapes_) release(m.vao, m.vbo, m.ebo);
+  for (Mesh& m : meshes_) release(m.vao, m.vbo, m.ebo);
   release(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo);
   GLuint none = 0;
   release(lineVao_, lineVbo_, none);
@@ -380,14 +495,17 @@ void Renderer::shutdown() {
   ready_ = false;
 }
 
-void Renderer::setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos,
+void Renderer::setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                                  const RenderSettings& settings) {
   glUseProgram(p.id);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
   glUniform3fv(p.lightDir, 1, glm::value_ptr(kLightDir));
-  glUniform4fv(p.fogColor, 1, glm::value_ptr(settings.fogColor));
+  // Without fog, what fades out at the far clip fades into the horizon.
+  const Color fogColor = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
+  glUniform4fv(p.fogColor, 1, glm::value_ptr(fogColor));
   glUniform1f(p.fogDensity, settings.fog ? settings.fogDensity : 0.0f);
+  glUniform1f(p.farClip, farClip);
   glUniform3fv(p.skyColor, 1, glm::value_ptr(kHorizon));
   glUniform1f(p.alpha, 1.0f);
   glUniform1f(p.unlit, 0.0f);
@@ -402,8 +520,8 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   // The active camera, or a default view of the origin from behind and above.
   Vec3 eye(0.0f, 6.0f, -14.0f);
   glm::mat4 view = viewMatrixOf(eye, lookRotation(-eye));
-  glm::mat4 projection = projectionMatrixOf(60.0f, aspect, 0.3f, 1000.0f);
   float farClip = 1000.0f;
+  glm::mat4 projection = projectionMatrixOf(60.0f, aspect, 0.3f, farClip);
   if (Camera* camera = Camera::active(scene)) {
     camera->aspect = aspect;
     eye = camera->gameObject().position();
@@ -415,20 +533,12 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
 
   glViewport(0, 0, width, height);
   glDisable(GL_CULL_FACE);  // shapes are two-sided: no winding to keep consistent
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
   glClearStencil(0);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-  // Sky first, behind everything.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glUseProgram(skyProgram_);
-  glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-  glUniform4fv(skyFogColor_, 1, glm::value_ptr(settings.fogColor));
-  glUniform1f(skyHorizonFog_, settings.fog ? 1.0f - std::exp(-settings.fogDensity * farClip) : 0.0f);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 
   // The sea: one grid centred under the camera, snapped to whole coarse cells
   // so it does not swim as the camera moves.
@@ -442,7 +552,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     haveSea = true;
     const float snap = sea->extent / float(cells) * 2.0f;
     const Vec3 centre(std::floor(eye.x / snap) * snap, seaLevel, std::floor(eye.z / snap) * snap);
-    setCommonUniforms(sea_, viewProj, eye, settings);
+    setCommonUniforms(sea_, viewProj, eye, farClip, settings);
     glUniform3fv(sea_.color, 1, glm::value_ptr(sea->color));
     glUniform1f(sea_.specular, 0.6f);
     glUniform1f(sea_.reflection, 0.55f);
@@ -455,7 +565,12 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     glDrawElements(GL_TRIANGLES, seaMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
   }
 
-  setCommonUniforms(shape_, viewProj, eye, settings);
+  items_.clear();
+  collectShapes(scene, time);
+  collectParticles(scene, time);
+  clips_.sweep();
+
+  setCommonUniforms(shape_, viewProj, eye, farClip, settings);
   // Shadows lie on the calm sea level, darkening each pixel once (stencil),
   // drawn over the waves; they make no sense seen from under water.
   if (settings.shadows && haveSea && eye.y > seaLevel) {
@@ -468,7 +583,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     glUniform1f(shape_.unlit, 1.0f);
     glUniform1f(shape_.alpha, kShadowAlpha);
     glUniform3f(shape_.color, 0.0f, 0.03f, 0.06f);
-    drawShapes(scene, true, seaLevel);
+    drawItems(true, seaLevel);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -476,29 +591,96 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     glUniform1f(shape_.alpha, 1.0f);
   }
   glUniform1f(shape_.specular, 0.15f);
-  drawShapes(scene, false, seaLevel);
+  drawItems(false, seaLevel);
 
   glUniform1f(shape_.specular, 0.0f);
   glUniform1f(shape_.unlit, 1.0f);
   glUniform3fv(shape_.color, 1, glm::value_ptr(kLineColor));
   drawLines(scene);
+
+  // The sky last, into the pixels nothing covered (depth still 1).
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  const Color skyFog = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
+  glUniform4fv(skyFogColor_, 1, glm::value_ptr(skyFog));
+  // What fades out at the far clip meets a horizon of the same colour.
+  glUniform1f(skyHorizonFog_, 1.0f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+
   glBindVertexArray(0);
   glUseProgram(0);
 }
 
-void Renderer::drawShapes(Scene& scene, bool shadowPass, float seaLevel) {
-  const glm::mat4 flatten = shadowProjection(seaLevel + 0.02f);
+// Every enabled MeshShape on an active object, as its look or its plain shape.
+void Renderer::collectShapes(Scene& scene, double time) {
   for (MeshShape* shape : scene.findComponents<MeshShape>()) {
     if (!shape->enabled()) continue;
     const GameObject& o = shape->gameObject();
-    glm::mat4 model = modelMatrix(o, shape->size);
+    const bool flat = shape->shape == ShapeKind::Plane;  // decks and floors cast no shadow
+    const auto plain = static_cast<MeshKind>(shape->shape);
+    const Vec3 extent = o.lossyScale() * shape->size * meshExtent(plain);
+    const Look* look = lookOf(o);
+    if (!look) {
+      items_.push_back({plain, poseMatrix(o) * glm::scale(glm::mat4(1.0f), o.lossyScale() * shape->size), shape->color, !flat});
+      continue;
+    }
+    double sinceClip = -1.0;
+    if (const AnimationPlayer* player = o.get<AnimationPlayer>(); player && !player->played().empty())
+      sinceClip = time - clips_.startedAt(*player, player->played().size(), time);
+    const glm::mat4 base = poseMatrix(o) * glm::scale(glm::mat4(1.0f), fitScale(*look, extent));
+    for (const LookPart& part : look->parts)
+      items_.push_back({part.mesh, base * motionOf(part, *look, time, sinceClip) * partMatrix(part.offset, part.euler, part.size),
+                        part.color, !flat});
+  }
+}
+
+// A playing particle system draws a burst after each play: spray flying up
+// and out and falling back; bubbles rise and start again. Its budget (the
+// maximum particle count, which quality tuning lowers) sets how many.
+void Renderer::collectParticles(Scene& scene, double time) {
+  for (ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
+    if (!system->enabled() || !system->isPlaying()) continue;
+    const GameObject& o = system->gameObject();
+    const double age = time - clips_.startedAt(*system, std::size_t(system->playCount()), time);
+    const bool bubbles = nameHas(o, "bubble");
+    if (!bubbles && age > kBurstSeconds) continue;
+    const Vec3 color = nameHas(o, "blood")                               ? Vec3(0.7f, 0.05f, 0.05f)
+                       : (nameHas(o, "craft") || nameHas(o, "spark")) ? Vec3(1.0f, 0.82f, 0.3f)
+                                                                       : Vec3(0.92f, 0.97f, 1.0f);
+    const int count = particlesDrawn(system->maxParticles);
+    const Vec3 origin = o.position();
+    for (int i = 0; i < count; ++i) {
+      const float a = scatter(i, 1) * 2.0f * kPi, out = scatter(i, 2), up = scatter(i, 3);
+      Vec3 at;
+      if (bubbles) {
+        const float t = float(std::fmod(age + scatter(i, 4) * kBubbleSeconds, kBubbleSeconds));
+        at = origin + Vec3(std::cos(a) * out * 0.8f + 0.05f * std::sin(t * 6.0f + a), t * 0.9f, std::sin(a) * out * 0.8f);
+      } else {
+        const float t = float(age);
+        const Vec3 velocity(std::cos(a) * out * 1.6f, 2.0f + up * 2.5f, std::sin(a) * out * 1.6f);
+        at = origin + velocity * t + Vec3(0.0f, -4.9f * t * t, 0.0f);
+      }
+      const float size = kParticleSize * (0.6f + 0.8f * scatter(i, 5));
+      items_.push_back({MeshKind::Blob, glm::scale(glm::translate(glm::mat4(1.0f), at), Vec3(size)), color, false});
+    }
+  }
+}
+
+void Renderer::drawItems(bool shadowPass, float seaLevel) {
+  const glm::mat4 flatten = shadowProjection(seaLevel + 0.02f);
+  for (const Item& item : items_) {
+    glm::mat4 model = item.model;
     if (shadowPass) {
-      if (o.position().y < seaLevel || shape->shape == ShapeKind::Plane) continue;
+      if (!item.castsShadow || model[3].y < seaLevel) continue;
       model = flatten * model;
     } else {
-      glUniform3fv(shape_.color, 1, glm::value_ptr(shape->color));
+      glUniform3fv(shape_.color, 1, glm::value_ptr(item.color));
     }
-    const Mesh& mesh = shapes_[static_cast<std::size_t>(shape->shape)];
+    const Mesh& mesh = meshes_[static_cast<std::size_t>(item.mesh)];
     glUniformMatrix4fv(shape_.model, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -515,6 +697,7 @@ void Renderer::drawLines(Scene& scene) {
   if (points.empty()) return;
   glUniformMatrix4fv(shape_.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
   glBindVertexArray(lineVao_);
+  glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);  // lines carry no normals; a zero one would shade them black
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(Vec3)), points.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_LINES, 0, GLsizei(points.size()));
