@@ -39,6 +39,15 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
 }
 
 void GameObject::sendMessage(std::string_view method, std::string_view argument) {
+  if (!deliverMessage(method, argument))
+    Log::error("message \"" + std::string(method) + "\" to object \"" + name_ + "\": no component has it");
+}
+
+void GameObject::sendOptionalMessage(std::string_view method, std::string_view argument) {
+  deliverMessage(method, argument);
+}
+
+bool GameObject::deliverMessage(std::string_view method, std::string_view argument) {
   bool any = false;
   // Over a snapshot: a handler may add components.
   std::vector<Component*> snapshot;
@@ -50,7 +59,7 @@ void GameObject::sendMessage(std::string_view method, std::string_view argument)
         Log::error("message \"" + std::string(method) + "\" to " + c->info().name() + " of object \"" + name_ +
                    "\": the argument \"" + std::string(argument) + "\" does not fit");
     }
-  if (!any) Log::error("message \"" + std::string(method) + "\" to object \"" + name_ + "\": no component has it");
+  return any;
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {

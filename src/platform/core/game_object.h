@@ -61,6 +61,8 @@ class GameObject {
 
   // Call a method by name on every component that has it; logs one error if none does.
   void sendMessage(std::string_view method, std::string_view argument = {});
+  // The same for a message no component need answer: no line when none has the method.
+  void sendOptionalMessage(std::string_view method, std::string_view argument = {});
 
   // ---- hierarchy ----
   GameObject* parent() const { return parent_; }
@@ -116,6 +118,8 @@ class GameObject {
   friend class ObjectRef;
   GameObject(Scene& scene, std::string name, std::string tag);
   void attachComponent(std::unique_ptr<Component> c);
+  // Whether any component had the method.
+  bool deliverMessage(std::string_view method, std::string_view argument);
   void assignWorldPose(const Vec3& position, const Quat& rotation);
 
   Scene* scene_;

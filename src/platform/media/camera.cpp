@@ -1,6 +1,8 @@
 #include "platform/media/camera.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,6 +17,21 @@ void Camera::describe(ClassBuilder<Camera>& b) {
       .field("nearClipPlane", &Camera::nearClipPlane)
       .field("farClipPlane", &Camera::farClipPlane)
       .field("aspect", &Camera::aspect);
+}
+
+FieldValue FieldTraits<Ray>::read(const Ray& r) {
+  return FieldValue::ofText(FieldTraits<Vec3>::read(r.origin).text + " " + FieldTraits<Vec3>::read(r.direction).text);
+}
+
+bool FieldTraits<Ray>::write(Ray& r, std::string_view text) {
+  std::string s(text);
+  float v[6];
+  char extra;
+  if (std::sscanf(s.c_str(), "%f %f %f %f %f %f %c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &extra) != 6) return false;
+  const Vec3 direction(v[3], v[4], v[5]);
+  if (!(glm::length(direction) > 0.0f)) return false;
+  r = Ray{Vec3(v[0], v[1], v[2]), glm::normalize(direction)};
+  return true;
 }
 
 Camera* Camera::active(const Scene& scene) {

@@ -23,6 +23,13 @@ struct Ray {
   Vec3 pointAt(float distance) const { return origin + direction * distance; }
 };
 
+// A ray reads and writes as its origin and direction, six numbers ("0 1 0 0 0 1").
+template <>
+struct FieldTraits<Ray> {
+  static FieldValue read(const Ray& r);
+  static bool write(Ray& r, std::string_view text);
+};
+
 class Camera : public Behaviour<Camera> {
  public:
   static constexpr const char* kClassName = "Camera";

@@ -29,6 +29,13 @@ struct RayHit {
   float distance = 0.0f;
 };
 
+// A hit record reads as the point hit, or "none"; it is a result, never written.
+template <>
+struct FieldTraits<RayHit> {
+  static FieldValue read(const RayHit& h) { return h.collider ? FieldTraits<Vec3>::read(h.point) : FieldValue::ofText("none"); }
+  static bool write(RayHit&, std::string_view) { return false; }
+};
+
 class PhysicsWorld : public FrameSystem {
  public:
   PhysicsWorld();

@@ -105,6 +105,13 @@ TEST_F(Lifecycle, SendMessageReachesEveryComponentWithTheMethod) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"one:Ping", "two:Ping"}));
   o.sendMessage("Nope");
   EXPECT_EQ(log.count("no component has it"), 1);
+
+  // A message nobody need answer reaches the same components, and its lack of a receiver is no error.
+  journal().clear();
+  o.sendOptionalMessage("Ping");
+  o.sendOptionalMessage("Nope");
+  EXPECT_EQ(journal(), (std::vector<std::string>{"one:Ping", "two:Ping"}));
+  EXPECT_EQ(log.count("no component has it"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "platform/ui/drag_handler.h"
+
+#include "platform/core/game_object.h"
+#include "platform/device/device.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tw {
+
+void DragHandler::describe(ClassBuilder<DragHandler>&) {}
+
+void DragHandler::awake() { DragInput::current(); }
+
+bool DragHandler::draggable() const {
+  const RectTransform* rect = gameObject().get<RectTransform>();
+  return isActiveAndEnabled() && rect && rect->enabled();
+}
+
+DragInput& DragInput::current() {
+  Engine& engine = Engine::current();
+  if (DragInput* d = engine.service<DragInput>()) return *d;
+  return engine.add(std::make_unique<DragInput>());
+}
+
+DragHandler* DragInput::handlerAt(const Vec2& point) const {
+  const Device& device = Device::current();
+  const Vec2 screen(float(device.screenWidth()), float(device.screenHeight()));
+  const std::vector<DragHandler*> handlers = Engine::current().scene().findComponents<DragHandler>();
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+    if ((*it)->draggable() && (*it)->gameObject().get<RectTransform>()->rectOn(screen).contains(point)) return *it;
+  return nullptr;
+}
+
+void DragInput::endDrag() {
+  DragHandler* handler = pressed_.get();
+  const bool wasDragging = dragging_;
+  pressed_ = Ref<DragHandler>();
+  dragging_ = false;
+  if (wasDragging && handler) handler->onEndDrag.invoke();
+}
+
+void DragInput::readInput(Input& input) {
+  const bool down = input.pointerDown();
+  const Vec2 at = input.pointerPosition();
+  const bool pressedNow = down && !wasDown_;
+  wasDown_ = down;
+
+  if (pressed_ && (!down || !pressed_->draggable())) endDrag();
+  if (pressedNow) {
+    pressed_ = handlerAt(at);
+    last_ = at;
+    return;
+  }
+  DragHandler* handler = pressed_.get();
+  if (!handler || at == last_) return;
+  last_ = at;
+  if (!dragging_) {
+    dragging_ = true;
+    handler->onBeginDrag.invoke();
+  }
+  // A begin listener may have destroyed or disabled the element.
+  if (pressed_) handler->onDrag.invoke();
+}
+
+}  // namespace tw
