@@ -1,8 +1,6 @@
 #include "app/sound_output.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -12,8 +10,7 @@
 
 namespace tw {
 namespace {
-constexpr float kToneSeconds = 0.18f;
-constexpr float kLoudness = 0.2f;
+constexpr float kLoudness = 0.3f;
 constexpr std::size_t kMaxVoices = 16;
 }  // namespace
 
@@ -38,6 +35,7 @@ bool SoundOutput::open() {
     return false;
   }
   rate_ = got.freq;
+  bank_ = std::make_unique<SoundBank>(rate_);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -49,6 +47,7 @@ void SoundOutput::close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   voices_.clear();
   heard_.clear();
+  bank_.reset();
 }
 
 void SoundOutput::playNew(const Scene& scene) {
@@ -62,16 +61,12 @@ void SoundOutput::playNew(const Scene& scene) {
     std::size_t& heard = heardNow[key];
     if (auto it = heard_.find(key); it != heard_.end()) heard = it->second;
     const auto& played = source->played();
-    for (; heard < played.size(); ++heard) {
-      // Pitches from 220 Hz to 880 Hz, two octaves picked by the clip's name.
-      const float step = static_cast<float>(std::hash<std::string>{}(played[heard].clip) % 25);
-      const int samples = static_cast<int>(kToneSeconds * float(rate_));
-      fresh.push_back(Voice{220.0f * std::pow(2.0f, step / 12.0f), played[heard].volume * kLoudness, samples, samples, 0.0f});
-    }
+    for (; heard < played.size(); ++heard)
+      fresh.push_back(Voice{&bank_->sound(played[heard].clip), 0, played[heard].volume * kLoudness});
   }
   heard_.swap(heardNow);
   if (fresh.empty()) return;
-  tonesStarted_ += static_cast<int>(fresh.size());
+  soundsStarted_ += static_cast<int>(fresh.size());
   SDL_LockAudioDevice(device_);
   for (const Voice& v : fresh)
     if (voices_.size() < kMaxVoices) voices_.push_back(v);
@@ -85,18 +80,13 @@ void SoundOutput::callback(void* self, Uint8* stream, int length) {
 // Runs on the audio thread with the device locked.
 void SoundOutput::mix(float* out, int samples) {
   std::fill(out, out + samples, 0.0f);
-  const float dt = 1.0f / float(rate_);
   for (Voice& v : voices_) {
-    const int n = std::min(samples, v.samplesLeft);
-    for (int i = 0; i < n; ++i) {
-      const float envelope = float(v.samplesLeft - i) / float(v.samplesTotal);
-      out[i] += std::sin(v.phase) * v.volume * envelope * envelope;
-      v.phase += 2.0f * 3.14159265f * v.frequency * dt;
-    }
-    v.phase = std::fmod(v.phase, 2.0f * 3.14159265f);
-    v.samplesLeft -= n;
+    const std::size_t n = std::min(std::size_t(samples), v.samples->size() - v.at);
+    for (std::size_t i = 0; i < n; ++i) out[i] += (*v.samples)[v.at + i] * v.volume;
+    v.at += n;
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.samplesLeft <= 0; });
+  std::erase_if(voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
+  for (int i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace tw

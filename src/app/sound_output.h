@@ -1,16 +1,18 @@
 #pragma once
 // Sound out of the window front end. Audio sources only record the one-shots
-// they were asked to play (clips are names, with no sound files yet), so each
-// new one-shot is heard as a short tone whose pitch comes from its clip's
-// name, at the recorded volume. Without an audio device the game runs silent.
+// they were asked to play (clips are names), so each new one-shot is heard as
+// its clip's sound from the sound bank, synthesised when the device opens, at
+// the recorded volume. Without an audio device the game runs silent.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <tuple>
 #include <vector>
+
+#include "app/sound_bank.h"
 
 namespace tw {
 
@@ -28,18 +30,16 @@ class SoundOutput {
   void close();
   bool isOpen() const { return device_ != 0; }
 
-  // Start a tone for every one-shot recorded since the last call.
+  // Start the sound of every one-shot recorded since the last call.
   void playNew(const Scene& scene);
-  // Tones started since the device opened.
-  int tonesStarted() const { return tonesStarted_; }
+  // Sounds started since the device opened.
+  int soundsStarted() const { return soundsStarted_; }
 
  private:
   struct Voice {
-    float frequency;
+    const std::vector<float>* samples;  // in the bank
+    std::size_t at;
     float volume;
-    int samplesLeft;
-    int samplesTotal;
-    float phase;
   };
   static void callback(void* self, Uint8* stream, int length);
   void mix(float* out, int samples);
@@ -50,7 +50,8 @@ class SoundOutput {
   // One-shots already heard, per audio source: its object's slot and generation, and the source.
   using SourceKey = std::tuple<std::uint32_t, std::uint32_t, const void*>;
   std::map<SourceKey, std::size_t> heard_;
-  int tonesStarted_ = 0;
+  std::unique_ptr<SoundBank> bank_;
+  int soundsStarted_ = 0;
 };
 
 }  // namespace tw

@@ -349,6 +349,22 @@ TEST_F(WindowTest, FailuresAreOneErrorLineAndACode) {
   setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
 }
 
+TEST(SoundOutputTest, WithoutAnAudioDeviceTheGameIsSilentWithoutAnError) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string driver = before ? before : "dummy";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Engine engine;
+  LogCapture log;
+  SoundOutput sound;
+  EXPECT_FALSE(sound.open());
+  engine.scene().create("speaker").add<AudioSource>().playOneShot("btnsound");
+  sound.playNew(engine.scene());
+  EXPECT_EQ(sound.soundsStarted(), 0);
+  EXPECT_EQ(log.count("running silent"), 1);
+  for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+}
+
 TEST(SoundOutputTest, EachRecordedOneShotIsHeardOnce) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Engine engine;
@@ -358,13 +374,13 @@ TEST(SoundOutputTest, EachRecordedOneShotIsHeardOnce) {
   source.playOneShot("splash");
   source.playOneShot("reload", 0.5f);
   sound.playNew(engine.scene());
-  EXPECT_EQ(sound.tonesStarted(), 2);
+  EXPECT_EQ(sound.soundsStarted(), 2);
   sound.playNew(engine.scene());
-  EXPECT_EQ(sound.tonesStarted(), 2);
+  EXPECT_EQ(sound.soundsStarted(), 2);
   engine.scene().create("other").add<AudioSource>().playOneShot("splash");
   source.playOneShot("splash");
   sound.playNew(engine.scene());
-  EXPECT_EQ(sound.tonesStarted(), 4);
+  EXPECT_EQ(sound.soundsStarted(), 4);
 }
 
 }  // namespace
