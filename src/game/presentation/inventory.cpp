@@ -1,0 +1,13 @@
+#include "game/presentation/inventory.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+
+namespace tw {
+
+void Inventory::describe(ClassBuilder<Inventory>& b) { b.field("image", &Inventory::image); }
+
+void Inventory::start() { std::fill(image.begin(), image.end(), Ref<Image>(gameObject().get<Image>())); }
+
+}  // namespace tw

@@ -1,0 +1,7 @@
+#include "game/presentation/tutorial.h"
+
+namespace tw::probes {
+
+void Tutorial::describe(ClassBuilder<Tutorial>&) {}
+
+}  // namespace tw::probes
