@@ -56,7 +56,7 @@ std::optional<FieldPath> parsePath(const std::string& text) {
 
 // What one line did: a pass, a failure with what was found, or a malformed line.
 struct Outcome {
-  enum Kind { Done, Passed, Failed, Malformed } kind = Done;
+  enum Kind { Done, Passed, Failed, Malformed, Refused } kind = Done;
   std::string detail;
 };
 Outcome done() { return {}; }
@@ -98,6 +98,7 @@ class Session {
     engine_.loadScene(static_cast<int>(*n));
     if (!engine_.sceneLoadPending()) return failed("no scene with index " + args);
     engine_.runFrames(1);  // the load happens at the end of this frame
+    if (engine_.scene().refused()) return {Outcome::Refused, engine_.scene().refusal()};
     engine_.runFrames(1);  // the scene's first frame
     return done();
   }
@@ -341,8 +342,13 @@ ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& n
         result.malformed = true;
         out_ << where << ": malformed line: " << o.detail << "; the run stops here\n";
         break;
+      case Outcome::Refused:
+        ++result.failed;
+        result.refused = true;
+        out_ << where << ": REFUSED: " << o.detail << "; the run stops here\n";
+        break;
     }
-    if (result.malformed) break;
+    if (result.malformed || result.refused) break;
   }
   out_ << result.passed << " passed, " << result.failed << " failed\n";
   return result;

@@ -14,6 +14,7 @@ struct ScenarioResult {
   int passed = 0;
   int failed = 0;
   bool malformed = false;  // a line could not be understood; the run stopped there
+  bool refused = false;    // a scene it loaded was refused; the run stopped there
 };
 
 class ScenarioRunner {

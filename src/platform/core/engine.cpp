@@ -41,9 +41,18 @@ void Engine::registerScene(int index, std::string name, std::function<void(Scene
   scenes_[index] = SceneEntry{std::move(name), std::move(build)};
 }
 
+std::vector<int> Engine::sceneIndices() const {
+  std::vector<int> out;
+  for (const auto& [index, entry] : scenes_) out.push_back(index);
+  return out;
+}
+
 void Engine::loadScene(int index) {
   if (!scenes_.count(index)) {
-    Log::error("cannot load scene " + std::to_string(index) + ": no scene has that index");
+    std::string known;
+    for (int i : sceneIndices()) known += (known.empty() ? "" : ", ") + std::to_string(i);
+    Log::error("cannot load scene " + std::to_string(index) + ": no scene has that index (scenes: " +
+               (known.empty() ? "none" : known) + ")");
     return;
   }
   pendingScene_ = index;
@@ -68,8 +77,13 @@ void Engine::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 //   5. delayed and repeating calls that are due, then timed tasks that are due
 //   6. end of frame: deferred destructions, scene load, store flush
 //   7. draw (window mode only)
-// The time scale is applied here and only here.
+// The time scale is applied here and only here. A refused scene is never
+// started: its frames do nothing but carry out a scene load asked for meanwhile.
 void Engine::frame(double realSeconds) {
+  if (scene_->refused()) {
+    loadPendingScene();
+    return;
+  }
   ++frame_;
   unscaledDelta_ = static_cast<float>(realSeconds);
   unscaledTime_ += realSeconds;
@@ -108,16 +122,20 @@ void Engine::frame(double realSeconds) {
 
   // 6. Destruction comes before the load so that onDestroy sees the old scene whole.
   scene_->flushDestroyed(time_);
-  if (pendingScene_ >= 0) {
-    const int index = pendingScene_;
-    pendingScene_ = -1;
-    activeScene_ = index;
-    scene_->replaceContent(scenes_[index].build);
-  }
+  loadPendingScene();
   forEachSystem([&](FrameSystem& s) { s.endOfFrame(); });
 
   // 7.
-  forEachSystem([&](FrameSystem& s) { s.draw(); });
+  if (!scene_->refused()) forEachSystem([&](FrameSystem& s) { s.draw(); });
+}
+
+void Engine::loadPendingScene() {
+  if (pendingScene_ < 0) return;
+  const int index = pendingScene_;
+  pendingScene_ = -1;
+  activeScene_ = index;
+  const SceneEntry& entry = scenes_[index];
+  scene_->replaceContent(entry.name, entry.build);
 }
 
 void Engine::runFrames(int count) {
@@ -126,7 +144,8 @@ void Engine::runFrames(int count) {
 
 void Engine::runSeconds(double seconds) {
   const double end = unscaledTime_ + seconds - 1e-9;
-  while (unscaledTime_ < end) frame(config_.frameTime);
+  // A refused scene's frames take no time; stop rather than wait for it forever.
+  while (unscaledTime_ < end && !(scene_->refused() && pendingScene_ < 0)) frame(config_.frameTime);
 }
 
 void Engine::shutdown() {

@@ -74,6 +74,8 @@ class Engine {
   void loadScene(int index);
   void loadScene(std::string_view name);
   int activeSceneIndex() const { return activeScene_; }
+  // Every registered index, lowest first.
+  std::vector<int> sceneIndices() const;
   bool sceneLoadPending() const { return pendingScene_ >= 0; }
 
   // ---- time ----
@@ -87,7 +89,8 @@ class Engine {
   long frameCount() const { return frame_; }
 
   // ---- running ----
-  // One frame of `realSeconds` of real time.
+  // One frame of `realSeconds` of real time. While the scene is refused
+  // (Scene::refused) nothing runs on it: only a pending scene load happens.
   void frame(double realSeconds);
   // Frames at the configured frame time.
   void runFrames(int count);
@@ -102,6 +105,7 @@ class Engine {
  private:
   template <class F>
   void forEachSystem(F&& f);
+  void loadPendingScene();
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;

@@ -277,7 +277,7 @@ void Scene::destroyNow(GameObject& root) {
   }
 }
 
-void Scene::replaceContent(const std::function<void(Scene&)>& build) {
+void Scene::replaceContent(std::string name, const std::function<void(Scene&)>& build) {
   std::vector<ObjectRef> roots;
   for (const Slot& s : slots_)
     if (s.object && !s.object->parent_ && !s.object->survivesLoads_) roots.push_back(s.object->ref());
@@ -285,7 +285,16 @@ void Scene::replaceContent(const std::function<void(Scene&)>& build) {
   for (ObjectRef r : roots)
     if (GameObject* o = r.get()) destroy(*o);
   flushDestroyed(Engine::hasCurrent() ? Engine::current().time() : 0.0);
+  name_ = std::move(name);
+  refusal_.clear();
   if (build) buildBatch([&] { build(*this); });
+}
+
+void Scene::refuse(const GameObject& object, std::string_view field, std::string_view why) {
+  const std::string line = "scene \"" + (name_.empty() ? std::string("unnamed") : name_) + "\" refused: object \"" +
+                           object.name() + "\", field \"" + std::string(field) + "\": " + std::string(why);
+  Log::error(line);
+  if (refusal_.empty()) refusal_ = line;
 }
 
 void Scene::clear() {
@@ -298,6 +307,7 @@ void Scene::clear() {
     if (GameObject* o = resolve(r)) destroyNow(*o);
   destroyQueue_.clear();
   delayedDestroys_.clear();
+  refusal_.clear();
 }
 
 // ---- finding ----

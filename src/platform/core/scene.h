@@ -130,14 +130,26 @@ class Scene {
   // Every object, in creation order (for tools and drawing).
   std::vector<GameObject*> allObjects() const;
 
+  // ---- refusing content ----
+  // A content error found while the scene is built (by a content builder or a
+  // component's awake): logs one error naming the scene, the object and the
+  // field. A refused scene is never started: the engine runs no frame on it.
+  void refuse(const GameObject& object, std::string_view field, std::string_view why);
+  bool refused() const { return !refusal_.empty(); }
+  // The first refusal's message ("" when the scene is sound).
+  const std::string& refusal() const { return refusal_; }
+  // The name of the scene being built, as registered (used in refusal lines).
+  const std::string& name() const { return name_; }
+
   // ---- driven by the engine ----
   void runStarts();
   void runUpdates();
   void runFixedUpdates();
   // Deferred and due delayed destructions.
   void flushDestroyed(double now);
-  // Destroy every object not marked to survive, then build new content.
-  void replaceContent(const std::function<void(Scene&)>& build);
+  // Destroy every object not marked to survive, then build new content under `name`
+  // (an earlier refusal is forgotten: the new content is judged on its own).
+  void replaceContent(std::string name, const std::function<void(Scene&)>& build);
   // Destroy everything (engine shutdown).
   void clear();
 
@@ -177,6 +189,8 @@ class Scene {
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   int batchDepth_ = 0;
   std::vector<GameObject*> batchPending_;
+  std::string name_;
+  std::string refusal_;
 };
 
 template <class T>
