@@ -17,8 +17,8 @@
 #include "platform/core/log.h"
 #include "platform/device/preference_store.h"
 #include "platform/physics/physics_world.h"
-#include "scenes/hook_fixture_scene.h"
-#include "scenes/scene_registry.h"
+#include "support/scenes/hook_fixture_scene.h"
+#include "support/scenes/fixture_scenes.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::unique_ptr<Engine> sceneWithDebris(int count) {
   Log::setEcho(false);
   auto engine = std::make_unique<Engine>(EngineConfig{0.02, 8});
   engine->add(std::make_unique<PreferenceStore>(":memory:"));
-  registerScenes(*engine);
+  registerFixtureScenes(*engine);
   engine->loadScene(kHookFixtureScene);
   engine->runFrames(1);
   Scene& scene = engine->scene();

@@ -1,8 +1,8 @@
 #pragma once
-// The scene the game opens in for now: the hook fishing scene dressed to be
-// played in a window. It is the hook fixture's content, with the sea drawn,
-// the player's view as the camera, and the spawn points brought within a
-// throw of the raft so that debris drifts into reach soon after it appears.
+// The scene the game opens in for now: fishing from the raft, played in a
+// window. The raft with the player and the launcher, the hook's HUD, the
+// drawn sea, and debris appearing within a throw of the raft so that it
+// drifts into reach soon after it appears.
 
 namespace tw {
 class Scene;

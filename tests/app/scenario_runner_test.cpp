@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "platform/device/preference_store.h"
-#include "scenes/runner_test_scene.h"
-#include "scenes/scene_registry.h"
+#include "support/scenes/runner_test_scene.h"
+#include "support/scenes/fixture_scenes.h"
 #include "support/engine_fixture.h"
 
 namespace tw::test {
@@ -15,7 +15,7 @@ namespace {
 class Runner : public EngineTest {
  protected:
   Runner() {
-    registerScenes(engine);
+    registerFixtureScenes(engine);
     engine.add(std::make_unique<PreferenceStore>(":memory:"));
   }
   ScenarioResult play(const std::string& text) {
@@ -102,6 +102,17 @@ TEST_F(Runner, ProblemsAreReportedNotCrashed) {
     EXPECT_EQ(r.malformed, c.malformed) << c.script;
     EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << "\n" << out.str();
   }
+}
+
+TEST_F(Runner, ARefusedSceneIsReportedAndStopsTheRun) {
+  const ScenarioResult r = play("scene 104\nframes 5\nexpect RunnerCounter.count 1\n");
+  EXPECT_TRUE(r.refused);
+  EXPECT_FALSE(r.malformed);
+  EXPECT_EQ(r.failed, 1) << "the expectation after the refused scene never ran";
+  EXPECT_NE(out.str().find("t.scn:1: scene 104: REFUSED: scene \"refused-raft\" refused: object \"raft\", "
+                           "field \"pieces\": a raft needs at least one piece; the run stops here"),
+            std::string::npos)
+      << out.str();
 }
 
 TEST_F(Runner, MalformedLineStopsTheRun) {

@@ -15,8 +15,6 @@ namespace {
 
 class DebrisTest : public EngineTest {
  protected:
-  DebrisTest() { registerScenes(engine); }  // the fixture's templates
-
   GameObject& volume(const char* tag, const Vec3& at, const Vec3& size, bool trigger) {
     GameObject& o = scene().create(std::string("volume ") + tag, tag);
     o.setPosition(at);

@@ -15,8 +15,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "scenes/hook_fixture_scene.h"
-#include "scenes/scene_registry.h"
+#include "support/scenes/hook_fixture_scene.h"
+#include "support/scenes/fixture_scenes.h"
 #include "support/engine_fixture.h"
 
 namespace tw::test {
@@ -40,7 +40,7 @@ class HookSceneTest : public EngineTest {
  protected:
   HookSceneTest() {
     store = &engine.add(std::make_unique<PreferenceStore>(":memory:"));
-    registerScenes(engine);
+    registerFixtureScenes(engine);
     loadFixture();
   }
   // The fixture scene without its spawner's random debris.

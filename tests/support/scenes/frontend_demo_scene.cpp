@@ -1,4 +1,4 @@
-#include "scenes/frontend_demo_scene.h"
+#include "support/scenes/frontend_demo_scene.h"
 
 #include <cmath>
 

@@ -10,15 +10,14 @@
 // the hook's rest pose are at kLauncher, aiming along +Z; debris appears at
 // z = 25 and drifts toward -Z, past or into the raft, to the end volume at z = -14.
 
-#include <string_view>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/text.h"
+#include "scenes/content/debris.h"
+#include "scenes/content/launcher.h"
 
 namespace tw {
 class Scene;
-struct Template;
 
 void buildHookFixtureScene(Scene& scene);
 
@@ -32,17 +31,9 @@ class HookFixtureLabels : public Behaviour<HookFixtureLabels> {
   Ref<Text> barrels, cloth, bottle, metal, food, leaves, medic, crates, oil, bush, plank;
 };
 
-// The templates, also registered by name for the scenario runner's spawn:
-// "hook", "splash" and "debris-<tag>" for each catchable tag ("debris-barrel", "debris-Fish", "debris-Rope", ...).
-const Template& hookTemplate();
-const Template& splashTemplate();
-// The debris template of a catchable tag, or nullptr.
-const Template* debrisTemplate(std::string_view tag);
-
 namespace hookfixture {
 inline constexpr Vec3 kLauncher{0.0f, 1.5f, 0.5f};
 inline constexpr float kSeaSurface = -0.2f;
-inline constexpr Vec3 kSpawnPoints[] = {{-6.0f, 0.5f, 25.0f}, {0.0f, 0.5f, 25.0f}, {6.0f, 0.5f, 25.0f}};
 }  // namespace hookfixture
 
 }  // namespace tw

@@ -1,4 +1,4 @@
-#include "scenes/runner_test_scene.h"
+#include "support/scenes/runner_test_scene.h"
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

@@ -1,0 +1,95 @@
+#include "app/run_game.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/autoplay.h"
+#include "app/command_line.h"
+#include "app/scenario_runner.h"
+#include "app/window_bench.h"
+#include "app/window_front_end.h"
+#include "game/ads/ad_settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/preference_store.h"
+#include "platform/device/settings.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+// The exit code of a run whose changes did not all reach the store.
+constexpr int kExitUnsaved = 3;
+
+// Frames a headless run without a scenario plays when not told otherwise: one minute of game.
+constexpr int kDefaultHeadlessFrames = 3600;
+
+int runHeadless(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot) {
+  const int frames = settings.getInt("run.frames", kDefaultHeadlessFrames);
+  for (int i = 0; i < frames && !engine.quitRequested() && !engine.scene().refused(); ++i) {
+    if (bot) bot->beforeFrame();
+    engine.runFrames(1);
+  }
+  tw::Log::info("headless run ended after " + std::to_string(engine.frameCount()) + " frames, " +
+                std::to_string(static_cast<long long>(engine.time())) + " s of game time");
+  return 0;
+}
+
+int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot, bool bench) {
+  tw::WindowOptions options;
+  // A refused start scene closes the window after the frame that built it.
+  options.beforeFrame = [&engine, bot](int) {
+    if (engine.scene().refused()) engine.requestQuit();
+    if (bot) bot->beforeFrame();
+  };
+  options.width = settings.getInt("window.width", options.width);
+  options.height = settings.getInt("window.height", options.height);
+  options.frames = settings.getInt("run.frames", -1);
+  options.screenshotPath = settings.getString("run.screenshot", "");
+  return bench ? tw::runWindowBench(engine, options, std::cout) : tw::runWindow(engine, options);
+}
+
+}  // namespace
+
+namespace tw {
+
+int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerScenes) {
+  tw::Settings& settings = tw::Settings::current();
+  const tw::CommandLine cl = tw::parseCommandLine(argc, argv, settings, std::cout, std::cerr);
+  if (cl.exitNow) return cl.exitCode;
+  // Before anything reads them: a bad ad setting stops the program like any other.
+  const std::vector<std::string> adProblems = tw::validateAdSettings(settings);
+  for (const std::string& p : adProblems) std::cerr << "tidewrack: " << p << '\n';
+  if (!adProblems.empty()) return 2;
+
+  tw::Engine engine(tw::engineConfig(settings));
+  tw::applySettings(settings, engine);
+  registerScenes(engine);
+
+  int rc = 0;
+  if (!cl.scenario.empty()) {
+    const tw::ScenarioResult r = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario);
+    rc = r.refused ? 2 : r.failed > 0 ? 1 : 0;
+  } else {
+    engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
+    if (!engine.sceneLoadPending()) {
+      engine.shutdown();
+      return 2;  // the engine has said which index it could not load
+    }
+    std::optional<tw::Autoplay> bot;
+    if (cl.autoplay) bot.emplace(engine, std::cout);
+    tw::Autoplay* b = bot ? &*bot : nullptr;
+    rc = cl.headless ? runHeadless(engine, settings, b) : runInWindow(engine, settings, b, cl.bench);
+    if (bot) bot->summary();
+    if (engine.scene().refused()) {
+      std::cerr << "tidewrack: " << engine.scene().refusal() << '\n';
+      rc = 2;
+    }
+  }
+  engine.shutdown();
+  // The store has said which file and how many keys; the run must not look like a success.
+  if (const auto* store = engine.service<tw::PreferenceStore>(); store && !store->allSaved() && rc == 0)
+    rc = kExitUnsaved;
+  return rc;
+}
+
+}  // namespace tw

@@ -1,0 +1,25 @@
+#include "scenes/content/content.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+
+namespace tw {
+
+void addLook(GameObject& object, ShapeKind shape, const Vec3& color, const Vec3& size) {
+  object.add<MeshShape>([&](MeshShape& m) {
+    m.shape = shape;
+    m.color = color;
+    m.size = size;
+  });
+}
+
+GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger) {
+  GameObject& o = scene.create(name, tag);
+  o.setPosition(at);
+  o.setLocalScale(scale);
+  o.add<Collider>([&](Collider& c) { c.isTrigger = trigger; });
+  return o;
+}
+
+}  // namespace tw

@@ -1,0 +1,34 @@
+#pragma once
+// Floating debris: one template per catchable tag ("debris-barrel",
+// "debris-Fish", ...), the spawner that drops copies at its spawn points, and
+// the volume downstream (tagged "destroy") where the current carries debris
+// out of the game.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tw {
+class GameObject;
+class Scene;
+struct Template;
+
+// Every debris template, in the catchable tags' order.
+const std::vector<Template>& debrisTemplates();
+// The debris template of a catchable tag, or nullptr.
+const Template* debrisTemplate(std::string_view tag);
+
+struct DebrisParams {
+  std::vector<Vec3> spawnPoints = {{-6.0f, 0.5f, 25.0f}, {0.0f, 0.5f, 25.0f}, {6.0f, 0.5f, 25.0f}};
+  float firstSpawn = 4.0f;   // seconds until the first piece
+  float spawnPeriod = 8.0f;  // seconds between pieces after that
+  // The downstream end volume: centre and size.
+  Vec3 endAt{0.0f, -1.0f, -14.0f};
+  Vec3 endSize{80.0f, 6.0f, 2.0f};
+};
+
+// The spawner's object (its spawn points are its children); the end volume is a root of its own.
+GameObject& addDebris(Scene& scene, const DebrisParams& params);
+
+}  // namespace tw

@@ -1,0 +1,18 @@
+#include "support/scenes/fixture_scenes.h"
+
+#include "platform/core/engine.h"
+#include "scenes/content/raft.h"
+#include "support/scenes/frontend_demo_scene.h"
+#include "support/scenes/hook_fixture_scene.h"
+#include "support/scenes/runner_test_scene.h"
+
+namespace tw {
+
+void registerFixtureScenes(Engine& engine) {
+  engine.registerScene(kRunnerTestScene, "runner-test", buildRunnerTestScene);
+  engine.registerScene(kHookFixtureScene, "hook-fixture", buildHookFixtureScene);
+  engine.registerScene(kFrontendDemoScene, "frontend-demo", buildFrontendDemoScene);
+  engine.registerScene(kRefusedRaftScene, "refused-raft", [](Scene& s) { addRaft(s, {.pieces = {}}); });
+}
+
+}  // namespace tw
