@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_hit.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_input.h"
@@ -25,20 +26,24 @@ ImU32 spriteColor(const Sprite& sprite, float alpha) {
   return ImGui::GetColorU32(c);
 }
 
-void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, ImDrawList& draw) {
+// `reachable`: the pointer reaches this button (nothing that takes pointer hits lies over it).
+void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool reachable, ImDrawList& draw) {
   if (max.x <= min.x || max.y <= min.y) return;  // ImGui refuses empty items
-  ImGui::SetCursorScreenPos(min);
-  ImGui::PushID(&button);
-  ImGui::InvisibleButton("button", ImVec2(max.x - min.x, max.y - min.y));
-  if (ImGui::IsItemActivated()) UiInput::current().queue(button, PointerAction::Press);
-  if (ImGui::IsItemDeactivated()) UiInput::current().queue(button, PointerAction::Release);
   const bool usable = button.usable();
   ImU32 color = spriteColor(image ? image->sprite : Sprite{}, usable ? 0.9f : 0.35f);
   draw.AddRectFilled(min, max, color, 6.0f);
-  if (usable && ImGui::IsItemActive()) draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 90), 6.0f);
-  else if (usable && ImGui::IsItemHovered()) draw.AddRectFilled(min, max, IM_COL32(255, 255, 255, 40), 6.0f);
+  // A button held down stays an item until it is let go, so its release still comes.
+  if (reachable || button.pressed()) {
+    ImGui::SetCursorScreenPos(min);
+    ImGui::PushID(&button);
+    ImGui::InvisibleButton("button", ImVec2(max.x - min.x, max.y - min.y));
+    if (ImGui::IsItemActivated()) UiInput::current().queue(button, PointerAction::Press);
+    if (ImGui::IsItemDeactivated()) UiInput::current().queue(button, PointerAction::Release);
+    if (usable && ImGui::IsItemActive()) draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 90), 6.0f);
+    else if (usable && ImGui::IsItemHovered()) draw.AddRectFilled(min, max, IM_COL32(255, 255, 255, 40), 6.0f);
+    ImGui::PopID();
+  }
   draw.AddRect(min, max, IM_COL32(255, 255, 255, usable ? 160 : 60), 6.0f, 0, 1.5f);
-  ImGui::PopID();
 }
 
 // A gauge fills along its long side: from the left, or from the bottom when it stands upright.
@@ -73,6 +78,8 @@ void drawHud(Scene& scene, const Vec2& screen) {
                                       ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
   ImGui::Begin("hud", nullptr, kFlags);
   ImDrawList& draw = *ImGui::GetWindowDrawList();
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  const Button* reachable = buttonAtPointer(scene, screen, Vec2(mouse.x, screen.y - mouse.y));
   for (GameObject* object : scene.allObjects()) {
     if (!object->activeInHierarchy()) continue;
     const RectTransform* rect = object->get<RectTransform>();
@@ -82,7 +89,8 @@ void drawHud(Scene& scene, const Vec2& screen) {
     const ImVec2 min(r.min.x, screen.y - r.max.y), max(r.max.x, screen.y - r.min.y);
     Image* image = object->get<Image>();
     if (image && !image->enabled()) image = nullptr;
-    if (Button* button = object->get<Button>(); button && button->enabled()) drawButton(*button, image, min, max, draw);
+    if (Button* button = object->get<Button>(); button && button->enabled())
+      drawButton(*button, image, min, max, button == reachable, draw);
     else if (image) drawGauge(*image, min, max, draw);
     if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text.empty())
       drawLabel(*text, min, max, draw);

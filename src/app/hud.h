@@ -1,10 +1,11 @@
 #pragma once
 // The HUD: the scene's UI model drawn with ImGui at its rect positions, active
 // objects only, parents before children. Text labels are text, images are
-// fill gauges and buttons are buttons. The pointer going down on a button
-// queues its press and coming up its release (UiInput runs them in the next
-// frame's input step, and the button decides whether it is usable). The HUD
-// holds no game state.
+// fill gauges and buttons are buttons. The pointer reaches only the button of
+// the topmost element under it that takes pointer hits (see pointer_hit.h);
+// going down on that button queues its press and coming up its release
+// (UiInput runs them in the next frame's input step, and the button decides
+// whether it is usable). The HUD holds no game state.
 
 #include "platform/core/math.h"
 

@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kHudFontPixels = 24.0f;
 constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
+// Switches the device between reachable and not, so the connectivity gate can be seen at work.
+constexpr const char* kNetworkToggleKey = "F6";
 
 // Mesa unloads its DRI driver whenever SDL lets go of the GL library (each
 // window closed), and the driver leaves a little state behind each time.
@@ -260,6 +262,7 @@ void FrontEnd::handle(const SDL_Event& e) {
       if (!e.key.repeat) {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
         if (name.empty()) break;
+        if (name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
         downThisTurn_.insert(name);
         engine_.input().queueKeyDown(std::move(name));
       }

@@ -73,6 +73,7 @@ class Engine {
   // Load at the end of this frame; an unknown index or name logs one error and changes nothing.
   void loadScene(int index);
   void loadScene(std::string_view name);
+  bool hasScene(int index) const { return scenes_.count(index) != 0; }
   int activeSceneIndex() const { return activeScene_; }
   // Every registered index, lowest first.
   std::vector<int> sceneIndices() const;

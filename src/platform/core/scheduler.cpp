@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 
@@ -37,9 +38,12 @@ void Scheduler::adopt(Component& c, Task::Handle task) { tasks_.push_back(Runnin
 void Scheduler::runDue(double now, long frame) {
   // Calls: pick those due now, run them in due order. Calls queued while
   // running wait for a later frame.
-  std::vector<std::pair<double, unsigned long>> due;
+  // Calls due at the same moment run in the order they were scheduled: due
+  // times are compared to the microsecond, so that rounding in accumulated
+  // time does not decide which of two calls set for 13 s runs first.
+  std::vector<std::pair<long long, unsigned long>> due;
   for (const Call& call : calls_)
-    if (!call.cancelled && call.due <= now + kDueTolerance) due.emplace_back(call.due, call.order);
+    if (!call.cancelled && call.due <= now + kDueTolerance) due.emplace_back(std::llround(call.due / kDueTolerance), call.order);
   std::sort(due.begin(), due.end());
   for (const auto& entry : due) {
     const unsigned long order = entry.second;

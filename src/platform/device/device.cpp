@@ -96,6 +96,11 @@ bool Device::internetReachable() const {
   return autoReachable_;
 }
 
+void Device::toggleNetwork() {
+  network_ = internetReachable() ? NetworkMode::Offline : NetworkMode::Online;
+  Log::info(std::string("network: ") + networkModeName(network_) + " (toggled)");
+}
+
 int Device::systemMemoryMB() const {
   if (memoryOverrideMB_ > 0) return memoryOverrideMB_;
   const long pages = sysconf(_SC_PHYS_PAGES);

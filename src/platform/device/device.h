@@ -33,6 +33,9 @@ class Device {
   bool internetReachable() const;
   void setNetworkMode(NetworkMode mode) { network_ = mode; }
   NetworkMode networkMode() const { return network_; }
+  // Flip what reachability reports: offline when it reports reachable now,
+  // online otherwise (logged). The window's network key, to show the gate at work.
+  void toggleNetwork();
 
   // ---- platform and hardware ----
   PlatformKind platform() const { return platform_; }

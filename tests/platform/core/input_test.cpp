@@ -24,5 +24,20 @@ TEST_F(InputTest, KeyTappedBetweenFramesGoesDownOnceAndIsNotLeftHeld) {
   EXPECT_FALSE(engine.input().keyHeld("W"));
 }
 
+TEST_F(InputTest, AHeldKeyGoingDownAgainIsARepeatButAReleaseAndPressBetweenFramesCounts) {
+  engine.input().queueKeyDown("F5");
+  frames(1);
+  EXPECT_TRUE(engine.input().keyDown("F5"));
+  engine.input().queueKeyDown("F5");  // the key repeating while held
+  frames(1);
+  EXPECT_FALSE(engine.input().keyDown("F5"));
+  EXPECT_TRUE(engine.input().keyHeld("F5"));
+  engine.input().queueKeyUp("F5");  // released and pressed again before the next frame
+  engine.input().queueKeyDown("F5");
+  frames(1);
+  EXPECT_TRUE(engine.input().keyDown("F5"));
+  EXPECT_TRUE(engine.input().keyHeld("F5")) << "the press came after the release";
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -44,6 +44,27 @@ TEST_F(Scheduling, RepeatingCallKeepsItsPeriodUntilCancelled) {
   EXPECT_EQ(pings(), 3);
 }
 
+TEST_F(Scheduling, CallsDueAtTheSameMomentRunInTheOrderTheyWereScheduled) {
+  // A repeating call's due time accumulates its period; a delayed call set for
+  // the same moment from another frame's time rounds differently. Neither
+  // rounding may put the later call first.
+  for (const float nudge : {-3e-7f, 3e-7f}) {
+    journal().clear();
+    Probe& p = make();
+    Probe& q = scene().create("q").add<Probe>([](Probe& o) { o.label = "q"; });
+    const double start = engine.time();
+    p.invokeRepeating("Ping", 0.1f, 0.1f);
+    frames(10);
+    q.invoke("Ping", static_cast<float>(start + 0.7 - engine.time()) + nudge);
+    while (std::count(journal().begin(), journal().end(), "q:Ping") == 0) frames(1);
+    ASSERT_GE(journal().size(), 2u);
+    EXPECT_EQ(journal()[journal().size() - 2], "p:Ping") << "nudge " << nudge;
+    EXPECT_EQ(journal().back(), "q:Ping") << "nudge " << nudge;
+    EXPECT_EQ(pings(), 7) << "both ran in the frame of 0.7 s";
+    p.cancelInvoke();
+  }
+}
+
 TEST_F(Scheduling, CancelAllStopsEveryCallOfTheComponentOnly) {
   Probe& p = make();
   Probe& other = scene().create("q").add<Probe>([](Probe& q) { q.label = "q"; });

@@ -82,6 +82,17 @@ TEST_F(DeviceTest, ReachabilityFollowsTheModeOrAnInterfaceThatIsUp) {
   EXPECT_FALSE(device.internetReachable());
   device.setNetworkMode(NetworkMode::Online);
   EXPECT_TRUE(device.internetReachable());
+
+  // The toggle flips what is reported, whatever the mode was.
+  device.toggleNetwork();
+  EXPECT_EQ(device.networkMode(), NetworkMode::Offline);
+  EXPECT_TRUE(log.contains("network: offline (toggled)"));
+  device.toggleNetwork();
+  EXPECT_EQ(device.networkMode(), NetworkMode::Online);
+  device.setNetworkMode(NetworkMode::Auto);
+  const bool machine = device.internetReachable();
+  device.toggleNetwork();
+  EXPECT_EQ(device.internetReachable(), !machine);
 }
 
 TEST_F(DeviceTest, RecordsWhatTheGameAsksOfIt) {
