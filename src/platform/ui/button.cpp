@@ -17,6 +17,12 @@ bool UiEvent::addListener(Component& target, std::string_view method) {
 
 void UiEvent::addListener(std::function<void()> call) { listeners_.push_back(Listener{{}, {}, std::move(call)}); }
 
+bool UiEvent::calls(std::string_view className, std::string_view method) const {
+  for (const Listener& l : listeners_)
+    if (const Component* c = l.target.get(); c && l.method == method && c->info().name() == className) return true;
+  return false;
+}
+
 void UiEvent::invoke() const {
   // A snapshot: a listener may add listeners, or destroy the button's object.
   const std::vector<Listener> snapshot = listeners_;

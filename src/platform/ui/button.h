@@ -27,6 +27,8 @@ class UiEvent {
   void addListener(std::function<void()> call);
   void removeAllListeners() { listeners_.clear(); }
   std::size_t listenerCount() const { return listeners_.size(); }
+  // A listener calls `method` (by name) on a live component of class `className`.
+  bool calls(std::string_view className, std::string_view method) const;
   // Run every listener in the order added; method listeners whose object is gone are skipped.
   void invoke() const;
 

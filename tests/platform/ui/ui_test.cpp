@@ -101,6 +101,15 @@ TEST_F(UiTest, BindingAnUnknownMethodIsOneErrorAndNoListener) {
   EXPECT_EQ(button->onClick.listenerCount(), 1u);
 }
 
+TEST_F(UiTest, AnEventTellsWhichClassAndMethodItCalls) {
+  EXPECT_TRUE(button->onClick.calls("UiProbe", "Clicked"));
+  EXPECT_FALSE(button->onClick.calls("UiProbe", "Down")) << "bound to the press, not the click";
+  EXPECT_FALSE(button->onClick.calls("Button", "Clicked")) << "another class";
+  scene().destroy(probe->gameObject());
+  frames(1);
+  EXPECT_FALSE(button->onClick.calls("UiProbe", "Clicked")) << "the target is gone";
+}
+
 TEST_F(UiTest, ListenersOfDestroyedObjectsAreSkipped) {
   int plain = 0;
   button->onClick.addListener([&] { ++plain; });
