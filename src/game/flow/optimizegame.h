@@ -1,0 +1,35 @@
+#pragma once
+// Adapts the rendering to the device's memory once, as the scene starts: a
+// quality level, shadows, a particle budget for every active particle system
+// and a view distance for every active camera. Systems and cameras that come
+// later keep their own settings; the quality level and shadows are global and
+// stay in force across scene loads.
+//
+// Memory tiers, in MB: below 1000, 1000 to 1999, 2000 to 2999, 3000 and up.
+
+#include <string_view>
+
+#include "platform/core/component.h"
+
+namespace tw {
+
+struct MemoryTier {
+  std::string_view logLine;
+  int qualityLevel;
+  bool shadowsOff;
+  int maxParticles;
+  float farClip;
+};
+
+class OptimizeGame : public Behaviour<OptimizeGame> {
+ public:
+  static constexpr const char* kClassName = "OptimizeGame";
+  static void describe(ClassBuilder<OptimizeGame>&) {}
+
+  // The tier of a memory size.
+  static const MemoryTier& tierFor(int memoryMB);
+
+  void start() override;
+};
+
+}  // namespace tw
