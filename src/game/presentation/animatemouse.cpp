@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/presentation/list_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
@@ -10,6 +11,8 @@ namespace tw {
 void AnimateMouse::describe(ClassBuilder<AnimateMouse>& b) {
   b.field("mousetransition", &AnimateMouse::mousetransition).field("check", &AnimateMouse::check);
 }
+
+void AnimateMouse::awake() { refuseMissingEntry(gameObject(), "mousetransition", mousetransition); }
 
 void AnimateMouse::update() {
   const float frames = static_cast<float>(mousetransition.size());

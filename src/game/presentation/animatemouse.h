@@ -16,6 +16,7 @@ class AnimateMouse : public Behaviour<AnimateMouse> {
   static void describe(ClassBuilder<AnimateMouse>& b);
   static constexpr float kFramesPerSecond = 10.0f;
 
+  void awake() override;
   void update() override;
 
   std::vector<ObjectRef> mousetransition;

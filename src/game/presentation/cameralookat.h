@@ -14,6 +14,7 @@ class CameraLookAT : public Behaviour<CameraLookAT> {
   static void describe(ClassBuilder<CameraLookAT>& b);
   static constexpr float kDegreesPerFrame = 0.5f;
 
+  void awake() override;
   void update() override;
 
   ObjectRef lookTarget;

@@ -13,6 +13,11 @@ void capsuleraycasting::describe(ClassBuilder<capsuleraycasting>& b) {
       .field("rb", &capsuleraycasting::rb);
 }
 
+void capsuleraycasting::awake() {
+  if (!gameObject().get<Rigidbody>())
+    gameObject().scene().refuse(gameObject(), "rb", "the probe body has no rigid body");
+}
+
 void capsuleraycasting::start() {
   temp = gameObject().scene().findWithTag(tags::kPlayer);
   rb = gameObject().get<Rigidbody>();

@@ -20,6 +20,7 @@ class capsuleraycasting : public Behaviour<capsuleraycasting> {
   static constexpr float kPushBack = 10.0f;
   static constexpr float kBackAwaySpeed = 5.0f;
 
+  void awake() override;
   void start() override;
   void update() override;
   void onContactBegin(const Contact& contact) override;

@@ -11,6 +11,11 @@ void CrossbowAnimation::describe(ClassBuilder<CrossbowAnimation>& b) {
       .method("animtiongetiem", &CrossbowAnimation::animtiongetiem);
 }
 
+void CrossbowAnimation::awake() {
+  if (!gameObject().get<AnimationPlayer>())
+    gameObject().scene().refuse(gameObject(), "shoot", "the object has no animation player to play its clips");
+}
+
 void CrossbowAnimation::animtionshoot() {
   play(shoot);
   invoke("animtiongetiem", kSecondClipDelay);

@@ -14,6 +14,8 @@ class CrossbowAnimation : public Behaviour<CrossbowAnimation> {
   static void describe(ClassBuilder<CrossbowAnimation>& b);
   static constexpr float kSecondClipDelay = 3.0f;
 
+  void awake() override;
+
   void animtionshoot();
   void animtiongetiem();
 

@@ -15,6 +15,7 @@ class Inventory : public Behaviour<Inventory> {
   static constexpr const char* kClassName = "Inventory";
   static void describe(ClassBuilder<Inventory>& b);
 
+  void awake() override;
   void start() override;
 
   std::vector<Ref<Image>> image;

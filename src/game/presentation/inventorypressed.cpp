@@ -1,5 +1,6 @@
 #include "game/presentation/inventorypressed.h"
 
+#include "game/presentation/list_check.h"
 #include "platform/core/game_object.h"
 
 namespace tw {
@@ -9,6 +10,8 @@ void InventoryPressed::describe(ClassBuilder<InventoryPressed>& b) {
       .field("pressvalue", &InventoryPressed::pressvalue)
       .method("pressget", &InventoryPressed::pressget);
 }
+
+void InventoryPressed::awake() { refuseMissingEntry(gameObject(), "pressed", pressed); }
 
 void InventoryPressed::update() {
   for (std::size_t i = 0; i < pressed.size(); ++i)

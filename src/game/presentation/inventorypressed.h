@@ -15,6 +15,7 @@ class InventoryPressed : public Behaviour<InventoryPressed> {
   static constexpr const char* kClassName = "InventoryPressed";
   static void describe(ClassBuilder<InventoryPressed>& b);
 
+  void awake() override;
   void update() override;
   // Bound to tab `value`'s button.
   void pressget(int value);

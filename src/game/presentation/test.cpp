@@ -20,6 +20,13 @@ void test::describe(ClassBuilder<test>& b) {
       .method("RaycastHit", &test::RaycastHit);
 }
 
+void test::awake() {
+  Scene& scene = gameObject().scene();
+  if (!throwobj) scene.refuse(gameObject(), "throwobj", "no template to throw");
+  if (!spawnpoint) scene.refuse(gameObject(), "spawnpoint", "no point to throw from");
+  if (!fpsCam) scene.refuse(gameObject(), "fpsCam", "no camera to aim the probe ray");
+}
+
 void test::start() {
   const Camera* camera = fpsCam.get();
   if (!camera) return;

@@ -25,6 +25,7 @@ class test : public Behaviour<test> {
   static constexpr float kThrowImpulse = 50.0f;
   static constexpr float kRayLength = 50.0f;
 
+  void awake() override;
   void start() override;
   void update() override;
 

@@ -1,5 +1,7 @@
 #include "game/presentation/tipsshown.h"
 
+#include "game/presentation/list_check.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
 namespace tw {
@@ -7,6 +9,8 @@ namespace tw {
 void TipsShown::describe(ClassBuilder<TipsShown>& b) {
   b.field("TipsText", &TipsShown::TipsText).field("timer", &TipsShown::timer).field("value", &TipsShown::value);
 }
+
+void TipsShown::awake() { refuseMissingEntry(gameObject(), "TipsText", TipsText); }
 
 void TipsShown::start() { value = 0; }
 

@@ -16,6 +16,7 @@ class TipsShown : public Behaviour<TipsShown> {
   static void describe(ClassBuilder<TipsShown>& b);
   static constexpr float kTipSeconds = 20.0f;
 
+  void awake() override;
   void start() override;
   void update() override;
 

@@ -19,6 +19,10 @@ void TouchAndMove::describe(ClassBuilder<TouchAndMove>& b) {
       .method("OnEndDrag", &TouchAndMove::OnEndDrag);
 }
 
+void TouchAndMove::awake() {
+  if (!target) gameObject().scene().refuse(gameObject(), "target", "no drop target");
+}
+
 void TouchAndMove::start() {
   startingPosition = overlayPosition(gameObject());
   fit = false;

@@ -18,6 +18,7 @@ class TouchAndMove : public Behaviour<TouchAndMove> {
   static constexpr float kReach = 50.0f;      // a drop nearer than this fits the target
   static constexpr float kGlidePerFrame = 0.3f;
 
+  void awake() override;
   void start() override;
   void update() override;
 

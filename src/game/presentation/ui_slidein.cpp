@@ -46,7 +46,11 @@ void UI_SlideIn::describe(ClassBuilder<UI_SlideIn>& b) {
 
 void UI_SlideIn::awake() {
   rectObject = gameObject().get<RectTransform>();
-  if (rectObject) startingPosition = anchoredPosition = restingPosition = rectObject->anchoredPosition;
+  if (!rectObject) {
+    gameObject().scene().refuse(gameObject(), "rectObject", "the object has no rectangle to slide");
+    return;
+  }
+  startingPosition = anchoredPosition = restingPosition = rectObject->anchoredPosition;
 }
 
 void UI_SlideIn::onEnable() { OpenWindow(); }

@@ -17,6 +17,7 @@
 #include "platform/ui/overlay_position.h"
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
+#include "refusals.h"
 
 namespace tw {
 namespace {
@@ -131,10 +132,26 @@ TEST_F(HudTest, ImageSlotsPointAtTheOwnImageOnCreation) {
   GameObject& slots = scene().create("slots");
   Image& own = slots.add<Image>();
   Inventory& inventory = slots.add<Inventory>([](Inventory& i) { i.image.resize(3); });
-  Inventory& bare = scene().create("bare").add<Inventory>([](Inventory& i) { i.image.resize(2); });
   engine.runFrames(1);
   for (const Ref<Image>& slot : inventory.image) EXPECT_EQ(slot.get(), &own);
-  for (const Ref<Image>& slot : bare.image) EXPECT_FALSE(slot);
+}
+
+TEST_F(HudTest, ElementsMissingWhatTheyWorkWithRefuseTheScene) {
+  test::expectRefusals(engine, log, {
+      {"TipsText", [](Scene& s) {
+         Image& tip = s.create("tip").add<Image>();
+         s.create("element").add<TipsShown>([&](TipsShown& t) { t.TipsText = {&tip, Ref<Image>()}; });
+       }},
+      {"mousetransition",
+       [](Scene& s) { s.create("element").add<AnimateMouse>([](AnimateMouse& a) { a.mousetransition.resize(2); }); }},
+      {"pressed", [](Scene& s) {
+         GameObject& tab = s.create("tab");
+         s.create("element").add<InventoryPressed>([&](InventoryPressed& p) { p.pressed = {ObjectRef(), &tab}; });
+       }},
+      {"image", [](Scene& s) { s.create("element").add<Inventory>([](Inventory& i) { i.image.resize(2); }); }},
+      {"target", [](Scene& s) { s.create("element").add<TouchAndMove>(); }},
+      {"rectObject", [](Scene& s) { s.create("element").add<UI_SlideIn>(); }},
+  });
 }
 
 // Drag and drop: the element starts at (100, 100), the target rests at (400, 100).

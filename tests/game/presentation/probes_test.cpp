@@ -13,6 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
+#include "refusals.h"
 
 namespace tw {
 namespace {
@@ -33,6 +34,15 @@ std::string field(const T& c, std::string_view name) {
   return f ? f->read(&c).str() : "";
 }
 
+const Template kThrown{"probe stone", fromEuler(Vec3(0.0f, 45.0f, 0.0f)), [](GameObject& root) {
+                         root.setTag("Stone");
+                         root.add<Rigidbody>([](Rigidbody& b) {
+                           b.mass = 2.0f;
+                           b.useGravity = false;
+                         });
+                         root.add<Collider>([](Collider& c) { c.shape = ColliderShape::Sphere; });
+                       }};
+
 class ProbesTest : public test::EngineTest {
  protected:
   ProbesTest() { PhysicsWorld::current().setGravity(Vec3(0.0f)); }
@@ -51,8 +61,14 @@ class ProbesTest : public test::EngineTest {
     eyes.setPose(at, lookRotation(kRight));
     return eyes.add<Camera>();
   }
+  // A test component that throws from the origin if the pointer is ever held (it never is here).
   probes::test& tester(GameObject& on, Camera& camera) {
-    return on.add<probes::test>([&](probes::test& t) { t.fpsCam = &camera; });
+    GameObject& spawn = scene().create("spawn point");
+    return on.add<probes::test>([&](probes::test& t) {
+      t.fpsCam = &camera;
+      t.throwobj = &kThrown;
+      t.spawnpoint = &spawn;
+    });
   }
   // Probe A runs into a "Box" crate; probe B, facing +x, waits far away.
   void addProbes() {
@@ -131,15 +147,6 @@ TEST_F(ProbesTest, WithNoPlayerTheProbesOnlyFeelThePush) {
   for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-const Template kThrown{"probe stone", fromEuler(Vec3(0.0f, 45.0f, 0.0f)), [](GameObject& root) {
-                         root.setTag("Stone");
-                         root.add<Rigidbody>([](Rigidbody& b) {
-                           b.mass = 2.0f;
-                           b.useGravity = false;
-                         });
-                         root.add<Collider>([](Collider& c) { c.shape = ColliderShape::Sphere; });
-                       }};
-
 TEST_F(ProbesTest, TheTestThrowsOnceWhileThePointerIsHeld) {
   GameObject& spawn = scene().create("spawn point");
   spawn.setPose(Vec3(0.0f, 1.0f, 0.0f), lookRotation(kRight));
@@ -210,6 +217,34 @@ TEST_F(ProbesTest, ABarrelContactLogsCollideAndSetsTheSharedFlag) {
   EXPECT_EQ(log.count("Collide"), 1);
   EXPECT_TRUE(hookcollider::collided) << "set in the probe's frame tick after the contact";
   EXPECT_EQ(field(*probe.get<hookcollider>(), "yescollided"), "false");
+}
+
+TEST_F(ProbesTest, ProbesMissingWhatTheyWorkWithRefuseTheScene) {
+  test::expectRefusals(engine, log, {
+      {"fpsCam", [](Scene& s) {
+         GameObject& spawn = s.create("spawn");
+         s.create("element").add<probes::test>([&](probes::test& t) {
+           t.throwobj = &kThrown;
+           t.spawnpoint = &spawn;
+         });
+       }},
+      {"throwobj", [](Scene& s) {
+         Camera& eyes = s.create("eyes").add<Camera>();
+         GameObject& spawn = s.create("spawn");
+         s.create("element").add<probes::test>([&](probes::test& t) {
+           t.fpsCam = &eyes;
+           t.spawnpoint = &spawn;
+         });
+       }},
+      {"spawnpoint", [](Scene& s) {
+         Camera& eyes = s.create("eyes").add<Camera>();
+         s.create("element").add<probes::test>([&](probes::test& t) {
+           t.fpsCam = &eyes;
+           t.throwobj = &kThrown;
+         });
+       }},
+      {"rb", [](Scene& s) { s.create("element").add<capsuleraycasting>(); }},
+  });
 }
 
 }  // namespace

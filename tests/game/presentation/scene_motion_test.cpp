@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/media/animation_player.h"
 #include "support/engine_fixture.h"
+#include "refusals.h"
 
 namespace tw {
 namespace {
@@ -188,6 +189,13 @@ TEST_F(SceneMotionTest, TheClipPairPlaysThreeSecondsApartForEveryShot) {
   EXPECT_EQ(player.playCount("getitem"), 1);
   quarterSeconds(1);
   EXPECT_EQ(player.played(), (std::vector<AnimationClip>{"shoot", "shoot", "getitem", "getitem"}));
+}
+
+TEST_F(SceneMotionTest, MotionMissingWhatItWorksWithRefusesTheScene) {
+  test::expectRefusals(engine, log, {
+      {"lookTarget", [](Scene& s) { s.create("element").add<CameraLookAT>(); }},
+      {"shoot", [](Scene& s) { s.create("element").add<CrossbowAnimation>(); }},
+  });
 }
 
 }  // namespace
