@@ -1,7 +1,7 @@
 #pragma once
 // The game's own scenes, registered on an engine under their index:
-// 0 menu, 1 new game, 2 continue (as they arrive), and for now the fishing
-// scene. Fixture scenes for tests live with the tests (tests/support/scenes).
+// 0 menu, 1 new game, 2 continue. Fixture scenes for tests live with the
+// tests (tests/support/scenes).
 
 namespace tw {
 class Engine;
@@ -9,8 +9,10 @@ class Engine;
 // Register every scene of the game on the engine.
 void registerScenes(Engine& engine);
 
-inline constexpr int kFishingScene = 103;  // fishing from the raft, until the real scenes exist
+inline constexpr int kMenuScene = 0;
+inline constexpr int kNewGameScene = 1;
+inline constexpr int kContinueScene = 2;
 
-// The scene the game opens in: the fishing scene, until the menu scene exists.
-inline constexpr int kStartScene = kFishingScene;
+// The scene the game opens in.
+inline constexpr int kStartScene = kMenuScene;
 }  // namespace tw

@@ -1,5 +1,5 @@
 // The game played end to end, headless: the bot throws through the HUD's
-// button in the fishing scene, hooks come back, and the catch reaches the store.
+// button in a game scene, hooks come back, and the catch reaches the store.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class Autoplaying : public EngineTest {
     Random::seed(7);
     registerScenes(engine);
     store = &engine.add(std::make_unique<PreferenceStore>(":memory:"));
-    engine.loadScene(kFishingScene);
+    engine.loadScene(kNewGameScene);
     frames(1);
   }
   void play(double seconds) {

@@ -19,7 +19,7 @@ class GameScenes : public EngineTest {
 };
 
 TEST_F(GameScenes, HoldOnlyTheGamesScenes) {
-  EXPECT_EQ(engine.sceneIndices(), std::vector<int>{kFishingScene}) << "fixture scenes belong to the tests";
+  EXPECT_EQ(engine.sceneIndices(), (std::vector<int>{kMenuScene, kNewGameScene, kContinueScene})) << "fixture scenes belong to the tests";
 }
 
 TEST_F(GameScenes, EachBuildsAndRunsWithoutAnError) {

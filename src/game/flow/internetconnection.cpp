@@ -1,5 +1,7 @@
 #include "game/flow/internetconnection.h"
 
+#include <utility>
+
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
 
@@ -41,6 +43,17 @@ void InternetConnection::describe(ClassBuilder<InternetConnection>& b) {
       .method("menuative", &C::menuative)
       .method("Loadresourceoff", &C::Loadresourceoff)
       .method("companyoff", &C::companyoff);
+}
+
+void InternetConnection::awake() {
+  const std::pair<const char*, const ObjectRef*> objects[] = {
+      {"connectingpanel", &connectingpanel},         {"connectedpanel", &connectedpanel}, {"notconnected", &notconnected},
+      {"MenuPanel", &MenuPanel},                     {"MainConnectingPanel", &MainConnectingPanel},
+      {"companysplesh", &companysplesh},             {"Bars", &Bars},
+      {"soundbg", &soundbg},                         {"Ads", &Ads},
+  };
+  for (const auto& [field, ref] : objects)
+    if (!*ref) gameObject().scene().refuse(gameObject(), field, "no object is set");
 }
 
 void InternetConnection::start() {

@@ -26,6 +26,8 @@ class InternetConnection : public Behaviour<InternetConnection> {
   static constexpr const char* kClassName = "InternetConnection";
   static void describe(ClassBuilder<InternetConnection>& b);
 
+  // A gate missing any of its objects refuses the scene.
+  void awake() override;
   void start() override;
 
   // Calls by name (delayed and repeating); the gate's steps.

@@ -40,6 +40,10 @@ void MainMenu::describe(ClassBuilder<MainMenu>& b) {
 
 // Presence is what counts: a saved game whose flag reads 0 is still a saved game.
 void MainMenu::awake() {
+  Scene& scene = gameObject().scene();
+  if (!continuebtn) scene.refuse(gameObject(), "continuebtn", "no button is set");
+  if (!earsegamedata) scene.refuse(gameObject(), "earsegamedata", "no object is set");
+  if (!loadingscreen) scene.refuse(gameObject(), "loadingscreen", "no object is set");
   const PreferenceStore* store = PreferenceStore::current();
   show(continuebtn.object(), store && store->hasKey(keys::kGamePlayed));
 }

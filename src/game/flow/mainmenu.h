@@ -18,6 +18,7 @@ class MainMenu : public Behaviour<MainMenu> {
   static constexpr const char* kClassName = "MainMenu";
   static void describe(ClassBuilder<MainMenu>& b);
 
+  // Shows or hides continue; a menu missing one of its objects refuses the scene.
   void awake() override;
   void start() override;
 
