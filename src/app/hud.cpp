@@ -2,8 +2,15 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
+
+#include "game/state/resource_kinds.h"
+#include "platform/addons/joystick.h"
+#include "platform/media/animation_player.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -17,11 +24,33 @@
 namespace tw {
 namespace {
 
-// A sprite has no picture yet; its name picks a steady colour.
+// Sprites have no pictures: a word in the name picks the colour a player
+// expects (health red, thirst blue, hunger orange, ...); other names a steady
+// muted colour of their own, and no name a dark translucent panel.
+struct SpriteColour {
+  const char* word;
+  ImVec4 colour;
+};
+const SpriteColour kSpriteColours[] = {
+    {"health", {0.85f, 0.2f, 0.2f, 1.0f}},  {"thirst", {0.25f, 0.55f, 0.95f, 1.0f}},
+    {"water", {0.25f, 0.55f, 0.95f, 1.0f}}, {"hunger", {0.95f, 0.6f, 0.2f, 1.0f}},
+    {"food", {0.95f, 0.6f, 0.2f, 1.0f}},    {"force", {0.98f, 0.8f, 0.2f, 1.0f}},
+    {"blood", {0.6f, 0.0f, 0.0f, 0.45f}},   {"drop", {0.7f, 0.85f, 1.0f, 0.3f}},
+    {"progress", {0.3f, 0.8f, 0.4f, 1.0f}}, {"load", {0.3f, 0.8f, 0.4f, 1.0f}},
+};
+
 ImU32 spriteColor(const Sprite& sprite, float alpha) {
-  if (sprite.empty()) return ImGui::GetColorU32(ImVec4(0.22f, 0.28f, 0.34f, alpha));
+  if (sprite.empty()) return ImGui::GetColorU32(ImVec4(0.1f, 0.14f, 0.18f, alpha * 0.8f));
+  std::string lower = sprite;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const SpriteColour& s : kSpriteColours)
+    if (lower.find(s.word) != std::string::npos) {
+      ImVec4 c = s.colour;
+      c.w *= alpha;
+      return ImGui::GetColorU32(c);
+    }
   const float hue = static_cast<float>(std::hash<std::string>{}(sprite) % 360) / 360.0f;
-  ImVec4 c = ImColor::HSV(hue, 0.5f, 0.8f);
+  ImVec4 c = ImColor::HSV(hue, 0.45f, 0.7f);
   c.w = alpha;
   return ImGui::GetColorU32(c);
 }
@@ -57,18 +86,60 @@ void drawGauge(const Image& image, ImVec2 min, ImVec2 max, ImDrawList& draw) {
   draw.AddRectFilled(from, to, spriteColor(image.sprite, 0.85f), 4.0f);
 }
 
-void drawLabel(const Text& text, ImVec2 min, ImVec2 max, ImDrawList& draw) {
+// A collection label announces a catch: it pops in when its animation plays,
+// rises a little and fades out after kLabelSeconds.
+constexpr double kLabelSeconds = 2.5, kPopSeconds = 0.25, kFadeSeconds = 0.7;
+
+bool isCollectionLabel(const GameObject& o) {
+  for (const ResourceKind& k : kResourceKinds)
+    if (k.labelTag && o.tag() == k.labelTag) return true;
+  return false;
+}
+
+// `since`: seconds since the label's animation last started, negative when it never played.
+// `backed`: a label on its own gets a dark backing so it reads over the sky.
+void drawLabel(const Text& text, ImVec2 min, ImVec2 max, double since, bool backed, ImDrawList& draw) {
+  float scale = 1.0f, alpha = 1.0f, rise = 0.0f;
+  if (since >= 0.0) {
+    if (since > kLabelSeconds) return;
+    if (since < kPopSeconds) scale = 1.0f + 0.6f * float(1.0 - since / kPopSeconds);
+    rise = float(since / kLabelSeconds) * 24.0f;
+    if (since > kLabelSeconds - kFadeSeconds) alpha = float((kLabelSeconds - since) / kFadeSeconds);
+  }
   ImFont* font = ImGui::GetFont();
-  const float size = static_cast<float>(text.fontSize > 0 ? text.fontSize : 14);
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.text.c_str());
-  const ImVec2 at((min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f);
-  draw.AddText(font, size, ImVec2(at.x + 1.0f, at.y + 1.0f), IM_COL32(0, 0, 0, 160), text.text.c_str());
-  draw.AddText(font, size, at, IM_COL32(255, 255, 255, 255), text.text.c_str());
+  const float size = static_cast<float>(text.fontSize > 0 ? text.fontSize : 14) * scale;
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, std::max(0.0f, max.x - min.x), text.text.c_str());
+  const ImVec2 at((min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f - rise);
+  const auto a = [alpha](int v) { return ImU32(float(v) * alpha); };
+  if (backed)
+    draw.AddRectFilled(ImVec2(at.x - 6.0f, at.y - 2.0f), ImVec2(at.x + extent.x + 6.0f, at.y + extent.y + 2.0f),
+                       IM_COL32(0, 0, 0, a(110)), 4.0f);
+  const float wrap = std::max(0.0f, max.x - min.x);
+  draw.AddText(font, size, ImVec2(at.x + 1.0f, at.y + 1.0f), IM_COL32(0, 0, 0, a(170)), text.text.c_str(), nullptr, wrap);
+  draw.AddText(font, size, at, IM_COL32(255, 255, 255, a(255)), text.text.c_str(), nullptr, wrap);
+}
+
+// The on-screen joystick: a ring and its knob where the stick is.
+void drawJoystick(const Joystick& stick, ImVec2 min, ImVec2 max, ImDrawList& draw) {
+  const ImVec2 centre((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+  const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+  const Vec2 v = stick.value();
+  draw.AddCircleFilled(centre, radius, IM_COL32(0, 0, 0, 70), 40);
+  draw.AddCircle(centre, radius, IM_COL32(255, 255, 255, 140), 40, 2.0f);
+  draw.AddCircleFilled(ImVec2(centre.x + v.x * radius, centre.y - v.y * radius), radius * 0.4f,
+                       IM_COL32(255, 255, 255, 150), 32);
+}
+
+// An element whose animator is on and playing pulses to draw the eye.
+void drawPulse(ImVec2 min, ImVec2 max, double time, ImDrawList& draw) {
+  const float glow = 0.5f + 0.5f * float(std::sin(time * 6.0));
+  draw.AddRect(ImVec2(min.x - 3.0f, min.y - 3.0f), ImVec2(max.x + 3.0f, max.y + 3.0f),
+               IM_COL32(255, 230, 120, int(80.0f + 150.0f * glow)), 8.0f, 0, 3.0f);
 }
 
 }  // namespace
 
-void drawHud(Scene& scene, const Vec2& screen) {
+void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
   ImGui::SetNextWindowSize(ImVec2(screen.x, screen.y));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
@@ -89,14 +160,23 @@ void drawHud(Scene& scene, const Vec2& screen) {
     const ImVec2 min(r.min.x, screen.y - r.max.y), max(r.max.x, screen.y - r.min.y);
     Image* image = object->get<Image>();
     if (image && !image->enabled()) image = nullptr;
-    if (Button* button = object->get<Button>(); button && button->enabled())
-      drawButton(*button, image, min, max, button == reachable, draw);
+    Button* button = object->get<Button>();
+    if (button && button->enabled()) drawButton(*button, image, min, max, button == reachable, draw);
     else if (image) drawGauge(*image, min, max, draw);
+    if (const Joystick* stick = object->get<Joystick>(); stick && stick->enabled()) drawJoystick(*stick, min, max, draw);
+
+    double since = -1.0;
+    if (const AnimationPlayer* player = object->get<AnimationPlayer>();
+        player && player->isActiveAndEnabled() && !player->played().empty()) {
+      since = time - clips.startedAt(*player, player->played().size(), time);
+      if (!isCollectionLabel(*object)) drawPulse(min, max, time, draw);
+    }
     if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text.empty())
-      drawLabel(*text, min, max, draw);
+      drawLabel(*text, min, max, isCollectionLabel(*object) ? since : -1.0, !image && !button, draw);
   }
   ImGui::End();
   ImGui::PopStyleVar(2);
+  clips.sweep();
 }
 
 }  // namespace tw

@@ -17,8 +17,11 @@
 #include <set>
 #include <vector>
 
+#include "app/ad_overlay.h"
+#include "app/clip_clock.h"
 #include "app/frame_fences.h"
 #include "app/hud.h"
+#include "app/player_controls.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/sound_output.h"
@@ -66,7 +69,7 @@ class WindowDraw : public FrameSystem {
 
 class FrontEnd {
  public:
-  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options), controls_(engine) {}
   ~FrontEnd();
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -92,6 +95,8 @@ class FrontEnd {
   bool rendererReady_ = false;
   Renderer renderer_;
   FrameFences fences_;
+  ClipClock hudClips_;
+  PlayerControls controls_;
   SoundOutput sound_;
   std::vector<SDL_GameController*> controllers_;
   int drawnWidth_ = 0, drawnHeight_ = 0;
@@ -102,6 +107,8 @@ class FrontEnd {
   Vec2 pointer_{0.0f};
   bool pointerDown_ = false;
   bool pressLatched_ = false;
+  bool wentDownThisTurn_ = false;
+  bool lookButtonDown_ = false;  // the right mouse button: mouse look
 
   // A key that goes down and up within one turn keeps its release for the
   // next turn, so the frame still sees it go down (and not stay held).
@@ -234,6 +241,7 @@ void FrontEnd::readEvents() {
   for (const std::string& key : deferredUps_) engine_.input().queueKeyUp(key);
   deferredUps_.clear();
   downThisTurn_.clear();
+  wentDownThisTurn_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -242,12 +250,14 @@ void FrontEnd::readEvents() {
   // The engine's pointer is in canvas units: pixels up from the bottom left, like the UI's rects.
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  engine_.input().setPointer(Vec2(pointer_.x, float(height) - pointer_.y), pointerDown_ || pressLatched_);
+  const Vec2 canvasPointer(pointer_.x, float(height) - pointer_.y);
+  engine_.input().setPointer(canvasPointer, pointerDown_ || pressLatched_);
+  controls_.pointer(canvasPointer, wentDownThisTurn_, pointerDown_, Vec2(float(width), float(height)));
 }
 
 void FrontEnd::pointerButton(bool down) {
   pointerDown_ = down;
-  if (down) pressLatched_ = true;
+  if (down) pressLatched_ = wentDownThisTurn_ = true;
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -263,6 +273,7 @@ void FrontEnd::handle(const SDL_Event& e) {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
         if (name.empty()) break;
         if (name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
+        controls_.keyDown(name);
         downThisTurn_.insert(name);
         engine_.input().queueKeyDown(std::move(name));
       }
@@ -275,13 +286,18 @@ void FrontEnd::handle(const SDL_Event& e) {
     }
     // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointerAt(float(e.motion.x), float(e.motion.y));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointerAt(float(e.motion.x), float(e.motion.y));
+      if (lookButtonDown_) controls_.look(float(e.motion.xrel), float(e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_LEFT) {
         pointerAt(float(e.button.x), float(e.button.y));
         pointerButton(e.type == SDL_MOUSEBUTTONDOWN);
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        lookButtonDown_ = e.type == SDL_MOUSEBUTTONDOWN;
       }
       break;
     case SDL_FINGERMOTION:
@@ -321,7 +337,9 @@ void FrontEnd::drawFrame() {
   io.MouseDown[0] = pointerDown_ || pressLatched_;
   pressLatched_ = false;
   ImGui::NewFrame();
-  drawHud(engine_.scene(), Vec2(io.DisplaySize.x, io.DisplaySize.y));
+  const Vec2 screen(io.DisplaySize.x, io.DisplaySize.y);
+  drawHud(engine_.scene(), screen, engine_.time(), hudClips_);
+  drawAds(engine_, screen);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

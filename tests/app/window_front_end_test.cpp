@@ -15,7 +15,11 @@
 #include <tuple>
 #include <vector>
 
+#include "app/player_controls.h"
 #include "app/sound_output.h"
+#include "game/inventory/menuinventory.h"
+#include "platform/addons/first_person_controller.h"
+#include "platform/addons/joystick.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/device/device.h"
@@ -150,6 +154,22 @@ void pushKey(Uint32 type, SDL_Keycode key) {
   SDL_PushEvent(&e);
 }
 
+void pushRightDrag(int dx, int dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&e);
+}
+
 void pushQuit() {
   SDL_Event e{};
   e.type = SDL_QUIT;
@@ -277,6 +297,70 @@ TEST_F(WindowTest, KeysReachTheEngineBySdlName) {
   EXPECT_FALSE(after[3].f5Down);
   EXPECT_FALSE(after[4].f5Held) << "a tap must not leave the key held";
   EXPECT_TRUE(after[4].wHeld);
+}
+
+TEST_F(WindowTest, EscapeTapsThePauseButtonAndWhilePausedTheResumeButton) {
+  // The game screen's handlers; the scene shows the pause panel with the
+  // resume button while paused.
+  MenuInventory& handlers = scene().create("inventory").add<MenuInventory>();
+  GameObject& panel = scene().create("pause panel");
+  Button& pause = button();
+  pause.onClick.addListener(handlers, "Pausebutton");
+  pause.onClick.addListener([&] { panel.setActive(true); });
+  GameObject& resume = panel.addChild("resume");
+  resume.add<RectTransform>();
+  Button& r = resume.add<Button>();
+  r.onClick.addListener(handlers, "resumebutton");
+  r.onClick.addListener([&] { panel.setActive(false); });
+  panel.setActive(false);
+  for (int frame : {2, 4, 6}) at(frame, [] { pushKey(SDL_KEYDOWN, SDLK_ESCAPE), pushKey(SDL_KEYUP, SDLK_ESCAPE); });
+  std::vector<float> scales;  // the time scale as each frame left it
+  sample = [&](int) { scales.push_back(engine.timeScale()); };
+  options.frames = 7;
+  ASSERT_EQ(run(), kWindowOk);
+  ASSERT_EQ(scales.size(), 7u);
+  EXPECT_EQ(scales[1], 1.0f);
+  EXPECT_EQ(scales[2], 0.0f) << "paused";
+  EXPECT_EQ(scales[4], 1.0f) << "resumed";
+  EXPECT_EQ(scales[6], 0.0f) << "paused again";
+  EXPECT_EQ(events, (std::vector<std::string>{"press", "release", "click", "press", "release", "click"}))
+      << "Escape taps the pause button as a finger would";
+}
+
+TEST_F(WindowTest, TheJoystickFollowsThePointerAndSpringsBack) {
+  // A stick of radius 40 centred at canvas (80, 45): window pixels (80, 135).
+  GameObject& o = scene().create("stick");
+  o.add<RectTransform>([](RectTransform& r) {
+    r.anchor = Vec2(0.25f, 0.25f);
+    r.size = Vec2(80.0f);
+  });
+  Joystick& stick = o.add<Joystick>();
+  at(2, [] { pushMouse(SDL_MOUSEBUTTONDOWN, 80, 135), pushMouse(SDL_MOUSEMOTION, 100, 115); });
+  at(4, [] { pushMouse(SDL_MOUSEMOTION, 200, 135); });
+  at(6, [] { pushMouse(SDL_MOUSEBUTTONUP, 200, 135); });
+  std::vector<Vec2> after;  // after[i]: the stick as frame i left it
+  sample = [&](int) { after.push_back(stick.value()); };
+  options.frames = 7;
+  ASSERT_EQ(run(), kWindowOk);
+  ASSERT_EQ(after.size(), 7u);
+  EXPECT_EQ(after[1], Vec2(0.0f)) << "before the press";
+  EXPECT_NEAR(after[2].x, 0.5f, 1e-4f);
+  EXPECT_NEAR(after[2].y, 0.5f, 1e-4f) << "up the screen is forward";
+  EXPECT_NEAR(after[4].x, 1.0f, 1e-4f) << "beyond the rim is full deflection";
+  EXPECT_EQ(after[6], Vec2(0.0f)) << "let go";
+}
+
+TEST_F(WindowTest, DraggingWithTheRightButtonTurnsAndTiltsTheView) {
+  GameObject& player = scene().create("player");
+  GameObject& eyes = player.addChild("eyes");
+  player.add<FirstPersonController>([&](FirstPersonController& c) { c.view = eyes.ref(); });
+  at(2, [] { pushRightDrag(100, 40); });
+  at(3, [] { pushMouse(SDL_MOUSEMOTION, 300, 100); });  // the button is up: no look
+  options.frames = 4;
+  ASSERT_EQ(run(), kWindowOk);
+  const Vec3 turn = toEuler(player.rotation()), tilt = toEuler(eyes.localRotation());
+  EXPECT_NEAR(turn.y, 100 * kLookDegreesPerPixel, 0.01f);
+  EXPECT_NEAR(tilt.x, 40 * kLookDegreesPerPixel, 0.01f) << "dragging down looks down";
 }
 
 TEST_F(WindowTest, QuitEndsTheLoopAfterThatFrame) {
