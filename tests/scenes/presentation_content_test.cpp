@@ -95,5 +95,11 @@ TEST_F(PresentationContentTest, TheSpearPlaysItsThrustAndThreeSecondsLaterItsRet
   EXPECT_EQ(player.played(), (std::vector<AnimationClip>{"shoot", "getitem"}));
 }
 
+TEST_F(PresentationContentTest, SpearClipsWithoutASpearRefuseTheScene) {
+  addSpearClips(scene(), {});
+  EXPECT_TRUE(scene().refused());
+  EXPECT_EQ(log.count("object \"spear model\", field \"spear\""), 1);
+}
+
 }  // namespace
 }  // namespace tw

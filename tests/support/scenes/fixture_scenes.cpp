@@ -4,6 +4,7 @@
 #include "scenes/content/raft.h"
 #include "support/scenes/frontend_demo_scene.h"
 #include "support/scenes/hook_fixture_scene.h"
+#include "support/scenes/presentation_fixture_scenes.h"
 #include "support/scenes/runner_test_scene.h"
 
 namespace tw {
@@ -13,6 +14,9 @@ void registerFixtureScenes(Engine& engine) {
   engine.registerScene(kHookFixtureScene, "hook-fixture", buildHookFixtureScene);
   engine.registerScene(kFrontendDemoScene, "frontend-demo", buildFrontendDemoScene);
   engine.registerScene(kRefusedRaftScene, "refused-raft", [](Scene& s) { addRaft(s, {.pieces = {}}); });
+  engine.registerScene(kHudFixtureScene, "hud-fixture", buildHudFixtureScene);
+  engine.registerScene(kMotionFixtureScene, "motion-fixture", buildMotionFixtureScene);
+  engine.registerScene(kProbesFixtureScene, "probes-fixture", buildProbesFixtureScene);
 }
 
 }  // namespace tw
