@@ -2,12 +2,16 @@
 
 #include <ostream>
 
+#include "game/flow/mainmenu.h"
 #include "game/hook/collideandgetobjectback.h"
 #include "game/hook/instantiatehook.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/pointer_hit.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
 
 namespace tw {
@@ -26,7 +30,36 @@ Button* Autoplay::throwButton() {
   return nullptr;
 }
 
+Button* Autoplay::reachableButton(std::string_view className, std::string_view method) {
+  const Device& device = Device::of(engine_);
+  const Vec2 screen(float(device.screenWidth()), float(device.screenHeight()));
+  const Scene& scene = engine_.scene();
+  for (Button* b : scene.findComponents<Button>()) {
+    if (!b->usable() || !b->onClick.calls(className, method)) continue;
+    const RectTransform* rect = b->gameObject().get<RectTransform>();
+    if (rect && buttonAtPointer(scene, screen, rect->rectOn(screen).centre()) == b) return b;
+  }
+  return nullptr;
+}
+
+// A player taps continue when it is offered, else start, once nothing covers
+// the button (the splash and the connecting screen do until the gate opens),
+// and then waits for the game to load.
+bool Autoplay::inMenu() {
+  MainMenu* menu = engine_.scene().findComponent<MainMenu>();
+  if (!menu) return false;
+  if (menu == chosenIn_.get()) return true;
+  Button* b = reachableButton("MainMenu", "continuegame");
+  if (!b) b = reachableButton("MainMenu", "startgame");
+  if (!b) return true;
+  UiInput::current().queue(*b, PointerAction::Click);
+  chosenIn_ = menu;
+  out_ << "autoplay: " << b->gameObject().name() << " at " << static_cast<int>(engine_.time()) << " s\n";
+  return true;
+}
+
 void Autoplay::beforeFrame() {
+  if (inMenu()) return;
   const double now = engine_.time();
   const bool hookOut = engine_.scene().anyComponent<Collideandgetobjectback>(true);
   switch (phase_) {

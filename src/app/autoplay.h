@@ -1,5 +1,6 @@
 #pragma once
-// A bot that plays through the UI the way a player would: it presses and
+// A bot that plays through the UI the way a player would. In the menu it
+// starts a game (continue when offered, else start). In a game it presses and
 // holds the throw button for a while, releases it, waits for the hook to come
 // back, and reports each catch. It changes the game only through button
 // presses and releases queued on the UI input, like touches.
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "platform/core/handle.h"
 #include "game/state/resource_kinds.h"
@@ -14,6 +16,7 @@
 namespace tw {
 class Button;
 class Engine;
+class MainMenu;
 
 class Autoplay {
  public:
@@ -27,6 +30,10 @@ class Autoplay {
  private:
   enum class Phase { Idle, Charging, HookOut, Resting };
   Button* throwButton();
+  // A usable button whose click calls className.method and that the pointer reaches at its centre.
+  Button* reachableButton(std::string_view className, std::string_view method);
+  // In the menu scene: start a game once. False outside the menu.
+  bool inMenu();
   void reportCatch();
 
   Engine& engine_;
@@ -34,6 +41,7 @@ class Autoplay {
   Phase phase_ = Phase::Idle;
   double phaseEnds_ = 0.0;  // game time at which a hold or a rest ends
   int throws_ = 0;
+  Ref<MainMenu> chosenIn_;  // the menu in which a game was chosen
   std::array<std::int32_t, kResourceKinds.size()> lastTotals_{};
 };
 

@@ -9,6 +9,7 @@
 #include "game/hook/instantiatehook.h"
 #include "game/state/resource_kinds.h"
 #include "platform/core/random.h"
+#include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "scenes/scene_registry.h"
 #include "support/engine_fixture.h"
@@ -58,6 +59,37 @@ TEST_F(Autoplaying, NothingIsThrownWhilePaused) {
   play(10);
   EXPECT_EQ(bot.throws(), 0) << "a held button does not finish charging in a paused game";
   EXPECT_FALSE(InstantiateHook::Fire);
+}
+
+// From the start scene: the bot waits for the gate to open, starts a game
+// through the menu's button and plays it.
+TEST(AutoplayFromTheMenu, StartsAGameOnceTheGateOpensAndPlaysIt) {
+  Log::setEcho(false);
+  ClassInfo::resetAllClassWide();
+  Engine engine;
+  LogCapture log;
+  Random::seed(7);
+  registerScenes(engine);
+  engine.add(std::make_unique<PreferenceStore>(":memory:"));
+  Device::of(engine).setNetworkMode(NetworkMode::Online);
+  std::ostringstream out;
+  Autoplay bot(engine, out);
+  engine.loadScene(kStartScene);
+  const double startedAt = engine.time();
+  while (engine.activeSceneIndex() != kNewGameScene && engine.time() - startedAt < 30.0) {
+    bot.beforeFrame();
+    engine.runFrames(1);
+  }
+  ASSERT_EQ(engine.activeSceneIndex(), kNewGameScene) << out.str();
+  // The menu is covered until 18 s; the game loads 3 s after the press.
+  EXPECT_NEAR(engine.time() - startedAt, 21.0, 0.2) << out.str();
+  EXPECT_EQ(out.str().rfind("autoplay: start button at 18 s", 0), 0u) << out.str();
+  for (int i = 0; i < 600; ++i) {
+    bot.beforeFrame();
+    engine.runFrames(1);
+  }
+  EXPECT_GE(bot.throws(), 1) << out.str();
+  for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
 }  // namespace

@@ -143,9 +143,10 @@ StartupGate addStartupGate(Scene& scene, const StartupGateParams& params) {
   out.connected = status("connected panel", "Connected");
   out.notConnected = status("not connected panel", "No internet connection. Check your network.");
 
+  // Standing from the scene's first frame, so that nothing beneath it shows
+  // or takes a press before the gate's creation step.
   GameObject& splash = screen(scene, "company splash", params.canvas, "splash");
   out.splash = splash.ref();
-  splash.setActive(false);
   label(splash, "company name", Vec2(0.5f, 0.5f), "Driftwood Workshop", 40);
 
   GameObject& music = scene.create("background music");
