@@ -3,7 +3,6 @@
 #include "game/hook/collideandgetobjectback.h"
 #include "game/hook/template_check.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace tw {
@@ -34,27 +33,29 @@ void InstantiateHook::awake() {
     Fire = false;
     findoff = false;
   }
-  rejectBadHookTemplate();
+  checkHookTemplate();
 }
 
-// A hook returning at speed 0 or less never comes back from afar and would
-// block the launcher for good; such a template is refused when the scene is built.
-void InstantiateHook::rejectBadHookTemplate() {
-  if (!Hook) return;
+// A hook template that cannot come back refuses the scene: returning at speed
+// 0 or less, a hook sent far never moves back and blocks the launcher for good.
+void InstantiateHook::checkHookTemplate() {
+  Scene& scene = gameObject().scene();
+  if (!Hook) {
+    scene.refuse(gameObject(), "Hook", "no hook template");
+    return;
+  }
   const Collideandgetobjectback* hook = nullptr;
   float speed = 0.0f;
-  inspectTemplate(gameObject().scene(), *Hook, [&](GameObject& root) {
+  inspectTemplate(scene, *Hook, [&](GameObject& root) {
     hook = root.get<Collideandgetobjectback>();
     if (hook) speed = hook->Speedofhookback;
   });
-  const std::string who = "InstantiateHook on \"" + gameObject().name() + "\": hook template \"" + Hook->name + "\"";
+  const std::string which = "template \"" + Hook->name + "\"";
   if (!hook) {
-    Log::error(who + " carries no Collideandgetobjectback; the launcher will not throw");
-    Hook = nullptr;
+    scene.refuse(gameObject(), "Hook", which + " carries no Collideandgetobjectback");
   } else if (!(speed > 0.0f)) {
-    Log::error(who + " has Speedofhookback " + FieldValue::ofNumber(speed).str() +
-               "; it must be above 0, so the launcher will not throw");
-    Hook = nullptr;
+    scene.refuse(gameObject(), "Hook",
+                 which + " has Speedofhookback " + FieldValue::ofNumber(speed).str() + "; it must be above 0");
   }
 }
 
@@ -87,7 +88,7 @@ void InstantiateHook::UpForceApply() {
 }
 
 void InstantiateHook::Goahead() {
-  if (!Hook) return;  // no template, or one refused when the scene was built
+  if (!Hook) return;  // refused when the scene was built
   GameObject& self = gameObject();
   GameObject& hook = self.scene().instantiate(*Hook, self.position(), self.rotation());
   hookob = hook.ref();

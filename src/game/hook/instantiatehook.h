@@ -59,7 +59,7 @@ class InstantiateHook : public Behaviour<InstantiateHook> {
  private:
   bool hookOut() const;
   void playSound(const AudioClip& clip);
-  void rejectBadHookTemplate();
+  void checkHookTemplate();
 };
 
 }  // namespace tw

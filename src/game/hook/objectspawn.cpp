@@ -1,9 +1,10 @@
 #include "game/hook/objectspawn.h"
 
+#include <string>
+
 #include "game/hook/floatobject.h"
 #include "game/hook/template_check.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
 
@@ -19,28 +20,30 @@ void objectspawn::describe(ClassBuilder<objectspawn>& b) {
 
 void objectspawn::awake() { checkContent(); }
 
-// When the scene is built: templates that would float wrongly are dropped, and
-// a spawner left with nothing to draw from says so once and stays idle.
+// When the scene is built: what cannot be drawn from, or would float wrongly,
+// refuses the scene. The authored lists stay as written: dropping an entry
+// would change the odds of every draw.
 void objectspawn::checkContent() {
-  const std::string who = "objectspawn on \"" + gameObject().name() + "\"";
-  std::erase_if(spawnobj, [&](const Template* t) {
+  Scene& scene = gameObject().scene();
+  const GameObject& self = gameObject();
+  if (spawnobj.empty()) scene.refuse(self, "spawnobj", "no debris templates to draw from");
+  if (spawnpoints.empty()) scene.refuse(self, "spawnpoints", "no spawn points to draw from");
+  for (std::size_t i = 0; i < spawnobj.size(); ++i) {
+    const Template* t = spawnobj[i];
     if (!t) {
-      Log::error(who + ": an empty entry in spawnobj is left out");
-      return true;
+      scene.refuse(self, "spawnobj", "entry " + std::to_string(i) + " is empty");
+      continue;
     }
-    bool badFloat = false;
-    inspectTemplate(gameObject().scene(), *t, [&](GameObject& root) {
-      if (const auto* f = root.get<FloatObject>()) badFloat = f->threshold == 0.0f;
+    bool noFloatLine = false;
+    inspectTemplate(scene, *t, [&](GameObject& root) {
+      if (const auto* f = root.get<FloatObject>()) noFloatLine = f->threshold == 0.0f;
     });
-    if (badFloat) Log::error(who + ": template \"" + t->name + "\" has a FloatObject with threshold 0; it is left out");
-    return badFloat;
-  });
-  if (spawnobj.empty() || spawnpoints.empty()) {
-    const char* missing = spawnobj.empty() && spawnpoints.empty() ? "no debris templates and no spawn points"
-                          : spawnobj.empty()                      ? "no debris templates"
-                                                                  : "no spawn points";
-    Log::error(who + ": " + missing + " to draw from; nothing will spawn");
+    if (noFloatLine)
+      scene.refuse(self, "spawnobj",
+                   "template \"" + t->name + "\" has a FloatObject with threshold 0, which leaves no float line");
   }
+  for (std::size_t i = 0; i < spawnpoints.size(); ++i)
+    if (!spawnpoints[i]) scene.refuse(self, "spawnpoints", "entry " + std::to_string(i) + " refers to no object");
 }
 
 void objectspawn::start() {
@@ -56,8 +59,7 @@ void objectspawn::ObjectSpawn() {
   if (!at) return;  // a spawn point that has gone: nothing this turn
   const Vec3 position = at->position();
   if (PhysicsWorld::current().checkSphere(position, kOccupiedRadius)) return;
-  const Template& t = *spawnobj[which];
-  gameObject().scene().instantiate(t, position, t.rotation);
+  if (const Template* t = spawnobj[which]) gameObject().scene().instantiate(*t, position, t->rotation);
 }
 
 }  // namespace tw

@@ -73,43 +73,60 @@ TEST_F(DebrisTest, AnAttemptAtAnOccupiedPointIsSkippedNotRetried) {
   EXPECT_EQ(debrisCount(), 1u);
 }
 
-TEST_F(DebrisTest, ASpawnerWithNothingToDrawFromSaysSoOnceAndSpawnsNothing) {
-  struct Case {
-    const char* what;
-    std::vector<const Template*> templates;
-    std::vector<Vec3> points;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no templates", {}, {Vec3(0.0f, 50.0f, 0.0f)}, "no debris templates to draw from"},
-      {"no points", {debrisTemplate("bush")}, {}, "no spawn points to draw from"},
-      {"neither", {}, {}, "no debris templates and no spawn points"},
-      {"only an empty entry", {nullptr}, {Vec3(0.0f, 50.0f, 0.0f)}, "no debris templates to draw from"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    log.clear();
-    objectspawn& s = spawner(c.templates, c.points);
-    EXPECT_EQ(log.count(c.error), 1);
-    seconds(5.0);
-    s.ObjectSpawn();
-    EXPECT_EQ(debrisCount(), 0u);
-    scene().destroy(s.gameObject());
-    frames(1);
-  }
-}
-
-TEST_F(DebrisTest, AFloatObjectWithThresholdZeroIsRefused) {
+// Content a spawner cannot draw from, or a template that would not float,
+// refuses the scene with one line naming the spawner and the field; the
+// authored lists stay as written and the scene never runs.
+TEST_F(DebrisTest, ASpawnerWithBrokenContentRefusesTheSceneAndKeepsItsLists) {
   const Template sinker{"sinker", identityRotation(), [](GameObject& root) {
                           root.setTag("bush");
                           root.add<FloatObject>([](FloatObject& f) { f.threshold = 0.0f; });
                         }};
-  objectspawn& s = spawner({&sinker, debrisTemplate("bush")}, {Vec3(0.0f, 50.0f, 0.0f)});
-  EXPECT_EQ(log.count("template \"sinker\" has a FloatObject with threshold 0"), 1);
-  ASSERT_EQ(s.spawnobj.size(), 1u);
-  EXPECT_EQ(s.spawnobj[0], debrisTemplate("bush"));
+  const Template* bush = debrisTemplate("bush");
+  struct Case {
+    const char* what;
+    std::vector<const Template*> templates;
+    int points;  // spawn points; -1: one that refers to no object
+    const char* field;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a template with threshold 0", {bush, &sinker, bush}, 1, "spawnobj",
+       "template \"sinker\" has a FloatObject with threshold 0, which leaves no float line"},
+      {"an empty entry", {bush, nullptr}, 1, "spawnobj", "entry 1 is empty"},
+      {"no templates", {}, 1, "spawnobj", "no debris templates to draw from"},
+      {"no points", {bush}, 0, "spawnpoints", "no spawn points to draw from"},
+      {"a point that is not there", {bush}, -1, "spawnpoints", "entry 0 refers to no object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    engine.registerScene(300, "broken spawner", [&](Scene& s) {
+      GameObject& root = s.create("spawner");
+      std::vector<ObjectRef> points(c.points < 0 ? 1 : c.points);
+      for (ObjectRef& p : points)
+        if (c.points > 0) p = root.addChild("point").ref();
+      root.add<objectspawn>([&](objectspawn& o) {
+        o.spawnobj = c.templates;
+        o.spawnpoints = points;
+      });
+    });
+    engine.loadScene(300);
+    frames(1);
+    ASSERT_TRUE(scene().refused());
+    EXPECT_EQ(log.count("scene \"broken spawner\" refused: object \"spawner\", field \"" + std::string(c.field) +
+                        "\": " + c.why),
+              1);
+    EXPECT_EQ(log.count("refused"), 1) << "nothing else is wrong";
+    EXPECT_EQ(scene().findComponent<objectspawn>()->spawnobj, c.templates) << "as the author wrote it";
+    const long ran = engine.frameCount();
+    seconds(30.0);
+    EXPECT_EQ(engine.frameCount(), ran);
+    EXPECT_EQ(debrisCount(), 0u);
+  }
+}
 
-  // One placed in the scene says so when it wakes and never pushes.
+// Placed in a scene, it says so when it wakes and never pushes.
+TEST_F(DebrisTest, APlacedFloatObjectWithThresholdZeroNeverPushes) {
   GameObject& placed = scene().create("placed sinker");
   placed.setPosition(Vec3(30.0f, -5.0f, 0.0f));
   Rigidbody& body = placed.add<Rigidbody>([](Rigidbody& b) { b.useGravity = false; });

@@ -117,31 +117,45 @@ TEST_F(LauncherTest, ALaterSceneStartsWithClearFlagsWhenAHookWasOut) {
   EXPECT_NE(hook(), nullptr);
 }
 
-TEST_F(LauncherTest, AHookTemplateThatCannotReturnIsRefusedWhenTheSceneIsBuilt) {
+// A hook template that cannot come back refuses the scene with one line naming
+// the launcher, its Hook field and the template; the field keeps what the author set.
+TEST_F(LauncherTest, AHookTemplateThatCannotReturnRefusesTheScene) {
   struct Case {
     const char* what;
     float speed;
     bool withHook;
+    bool template_;
+    std::string why;
   };
-  const Case cases[] = {{"speed 0", 0.0f, true}, {"negative speed", -1.0f, true}, {"no hook component", 2.0f, false}};
+  const Case cases[] = {
+      {"speed 0", 0.0f, true, true, "template \"bad hook\" has Speedofhookback 0; it must be above 0"},
+      {"negative speed", -1.5f, true, true, "template \"bad hook\" has Speedofhookback -1.5; it must be above 0"},
+      {"no hook component", 2.0f, false, true, "template \"bad hook\" carries no Collideandgetobjectback"},
+      {"no template", 2.0f, true, false, "no hook template"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Template bad{"bad hook", identityRotation(), [&](GameObject& root) {
                          if (c.withHook) root.add<Collideandgetobjectback>([&](auto& h) { h.Speedofhookback = c.speed; });
                        }};
+    const Template* authored = c.template_ ? &bad : nullptr;
+    engine.registerScene(300, "broken launcher", [&](Scene& s) {
+      s.create("launcher").add<InstantiateHook>([&](InstantiateHook& h) { h.Hook = authored; });
+    });
     log.clear();
-    GameObject& rig = scene().create("second launcher");
-    InstantiateHook& other = rig.add<InstantiateHook>([&](InstantiateHook& h) { h.Hook = &bad; });
-    EXPECT_EQ(log.count("hook template \"bad hook\""), 1);
-    EXPECT_EQ(other.Hook, nullptr);
+    engine.loadScene(300);
     frames(1);
-    other.PressForceApply();
-    other.UpForceApply();
-    EXPECT_EQ(hook(), nullptr);
-    EXPECT_FALSE(InstantiateHook::Fire);
-    scene().destroy(rig);
-    frames(1);
+    ASSERT_TRUE(scene().refused());
+    EXPECT_EQ(log.count("scene \"broken launcher\" refused: object \"launcher\", field \"Hook\": " + c.why), 1);
+    EXPECT_EQ(log.count("refused"), 1);
+    EXPECT_EQ(launcher().Hook, authored) << "as the author set it";
+    const long ran = engine.frameCount();
+    frames(10);
+    EXPECT_EQ(engine.frameCount(), ran);
   }
+  // The fixture's own launcher is sound.
+  loadFixture();
+  EXPECT_FALSE(scene().refused());
 }
 
 }  // namespace
