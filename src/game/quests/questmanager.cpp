@@ -77,6 +77,13 @@ void write(const char* key, int value) {
 
 }  // namespace
 
+const char* QuestManager::keyOf(int kind) { return slot(kind).key; }
+
+std::array<int, 3> QuestManager::kindsOf(int quest) {
+  const QuestRow& row = kQuestRows[quest];
+  return {row.tested[0].kind, row.tested[1].kind, row.tested[2].kind};
+}
+
 void QuestManager::describe(ClassBuilder<QuestManager>& b) {
   b.field("Raft", &QuestManager::Raft)
       .field("Quests", &QuestManager::Quests)

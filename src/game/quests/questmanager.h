@@ -15,6 +15,7 @@
 // previous frame, so the requirement fields (and labels) follow "Quests" one
 // frame late.
 
+#include <array>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -36,6 +37,10 @@ class QuestManager : public Behaviour<QuestManager> {
   static constexpr int kQuestCount = 10;
   // The nine requirement kinds, in the order the labels are written.
   enum Kind { kBarrels, kCloth, kGrass, kWood, kPlank, kBush, kLeaves, kCrates, kMetal, kKinds };
+  // The key a kind is counted in ("barrels", "cloth", ...).
+  static const char* keyOf(int kind);
+  // The three kinds quest q (0 to 9) asks for, in the order they are tested.
+  static std::array<int, 3> kindsOf(int quest);
 
   void awake() override;
   void update() override;

@@ -61,7 +61,24 @@ void BiteAttackShark::describe(ClassBuilder<BiteAttackShark>& b) {
       .method("setSpline", &BiteAttackShark::setSpline);
 }
 
+// An attack needs somewhere to bite and somewhere to retreat to: a set with
+// no point (or a point that is missing) would leave the shark's target unset.
+void BiteAttackShark::refuseEmpty(const std::vector<ObjectRef>& points, const char* field) {
+  if (points.empty()) {
+    gameObject().scene().refuse(gameObject(), field, "needs at least one point");
+    return;
+  }
+  for (const ObjectRef& p : points)
+    if (!p) {
+      gameObject().scene().refuse(gameObject(), field, "holds a missing point");
+      return;
+    }
+}
+
 void BiteAttackShark::awake() {
+  refuseEmpty(BiteAttackPoints, "BiteAttackPoints");
+  refuseEmpty(BiteAttackPointsfornextquests, "BiteAttackPointsfornextquests");
+  refuseEmpty(AwayPoints, "AwayPoints");
   away = false;
   spline = false;
   playOnShark(swim);

@@ -88,6 +88,8 @@ class BiteAttackShark : public Behaviour<BiteAttackShark> {
   // Move toward target by at most the swimming speed times the frame time, then face it.
   void swimToward(const GameObject& target);
   void playOnShark(const AnimationClip& clip);
+  // Refuse the scene when a set of points is empty or holds a missing point.
+  void refuseEmpty(const std::vector<ObjectRef>& points, const char* field);
 };
 
 }  // namespace tw

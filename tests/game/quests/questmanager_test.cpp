@@ -12,11 +12,11 @@
 #include "game/state/state_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/button.h"
+#include "support/scenes/fixture_scenes.h"
 
 namespace tw::test {
 namespace {
-
-constexpr int kQuestScene = 500;
 
 // Each quest's needs, written out again from the table the game is played by.
 const std::map<std::string, int> kNeeds[QuestManager::kQuestCount] = {
@@ -27,72 +27,19 @@ const std::map<std::string, int> kNeeds[QuestManager::kQuestCount] = {
     {{"wood", 9}, {"grass", 7}, {"cloth", 10}},   {{"wood", 10}, {"plank", 30}, {"metal", 20}},
 };
 const char* const kKinds[] = {"barrels", "cloth", "grass", "wood", "plank", "bush", "leaves", "crates", "metal"};
-// The requirement field and label list of each kind.
-const std::map<std::string, std::pair<const char*, const char*>> kFields = {
-    {"barrels", {"NBarrels", "Barrels"}}, {"cloth", {"Ncloth", "cloth"}},     {"grass", {"NGrasses", "Grasses"}},
-    {"wood", {"NWoods", "Woods"}},        {"plank", {"Nplanks", "planks"}},   {"bush", {"NBushes", "Bushes"}},
-    {"leaves", {"NLeaves", "Leaves"}},    {"crates", {"Ncrates", "crates"}},  {"metal", {"Nmetal", "metal"}},
+// The requirement field of each kind.
+const std::map<std::string, const char*> kFields = {
+    {"barrels", "NBarrels"}, {"cloth", "Ncloth"},   {"grass", "NGrasses"}, {"wood", "NWoods"},  {"plank", "Nplanks"},
+    {"bush", "NBushes"},     {"leaves", "NLeaves"}, {"crates", "Ncrates"}, {"metal", "Nmetal"},
 };
-
-// The quest screen: ten raft pieces (the later five authored half shown,
-// half hidden), ten quest panels each holding a requirement label per kind it
-// needs, the tools and their controls, the screens, the player and the orbit camera.
-void buildQuestScene(Scene& scene) {
-  GameObject& root = scene.create("quests");
-  root.add<AudioSource>();
-  std::vector<ObjectRef> pieces, panels;
-  for (int i = 0; i < QuestManager::kQuestCount; ++i) {
-    GameObject& piece = scene.create("raft piece " + std::to_string(i), "Raft");
-    piece.setActive(i < 5 || i % 2 == 0);
-    pieces.push_back(&piece);
-    panels.push_back(&scene.create("quest panel " + std::to_string(i)));
-  }
-  std::map<std::string, std::vector<Ref<Text>>> labels;
-  labels["barrels"].push_back(Ref<Text>());  // an empty entry, skipped
-  for (int i = 0; i < QuestManager::kQuestCount; ++i)
-    for (const auto& [kind, need] : kNeeds[i])
-      labels[kind].push_back(&panels[i]->addChild(kind + " label " + std::to_string(i)).add<Text>());
-  auto object = [&](const char* name) { return ObjectRef(&scene.create(name)); };
-  GameObject& hammer = scene.create("hammer");
-  hammer.add<AnimationPlayer>();
-  GameObject& burst = scene.create("craft burst");
-  ParticleSystem& particles = burst.add<ParticleSystem>();
-  root.add<QuestManager>([&](QuestManager& q) {
-    q.Raft = pieces;
-    q.Quests = panels;
-    q.NotenoughCoins = object("not enough");
-    q.Load = object("building");
-    q.QuestCompleted = object("quest completed");
-    q.ClearedScreen = object("cleared screen");
-    q.Hammar = &hammer;
-    q.Hammarbtn = object("hammer button");
-    q.HammarAnim = "hammering";
-    q.playscreen = object("play screen");
-    q.craftparticle = &particles;
-    q.Barrels = labels["barrels"];
-    q.cloth = labels["cloth"];
-    q.Grasses = labels["grass"];
-    q.Woods = labels["wood"];
-    q.planks = labels["plank"];
-    q.Bushes = labels["bush"];
-    q.Leaves = labels["leaves"];
-    q.crates = labels["crates"];
-    q.metal = labels["metal"];
-    q.Hook = object("hook");
-    q.Hookbtn = object("hook button");
-    q.btnsound = "click";
-    q.player = object("player");
-    q.camorbit = object("orbit camera");
-  });
-}
 
 class QuestTest : public ::testing::Test {
  protected:
-  QuestTest() { w.engine.registerScene(kQuestScene, "quests", buildQuestScene); }
+  QuestTest() { registerFixtureScenes(w.engine); }
 
   // Load the quest scene and run its first frame.
   void load() {
-    w.engine.loadScene(kQuestScene);
+    w.engine.loadScene(kQuestFixtureScene);
     w.frames(2);
   }
   // Load, then let the requirement fields catch up with the quest counter.
@@ -104,9 +51,15 @@ class QuestTest : public ::testing::Test {
   int pref(const char* key) { return w.store().getInt(key); }
   void setPref(const char* key, int v) { w.store().setInt(key, v); }
   int need(const std::string& kind) {
-    return int(QuestManager::classInfo().field(kFields.at(kind).first)->read(&quests()).number);
+    return int(QuestManager::classInfo().field(kFields.at(kind))->read(&quests()).number);
   }
   bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
+  Button& button(const char* name) {
+    for (Button* b : w.scene().findComponents<Button>(true))
+      if (b->gameObject().name() == name) return *b;
+    ADD_FAILURE() << "no button " << name;
+    return *w.scene().findComponent<Button>();
+  }
   int clicks() { return quests().gameObject().get<AudioSource>()->playCount("click"); }
   // A game in progress at quest q, with these counts in store.
   void progressTo(int q) {
@@ -144,26 +97,16 @@ TEST_F(QuestTest, AFreshStoreIsInitialisedAndTheScreensStartHidden) {
 }
 
 TEST_F(QuestTest, AContinuedGameKeepsItsKeysAndShowsThePiecesBuilt) {
-  struct Case {
-    int build;
-    std::vector<bool> shown;  // authored: 0-4 shown, then 5 hidden, 6 shown, 7 hidden, ...
-  };
-  const Case cases[] = {
-      {-1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {3, {1, 1, 1, 1, 1, 0, 1, 0, 1, 0}},  // later pieces keep what the scene gave them
-      {7, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},
-      {9, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.build);
+  for (int build : {-1, 3, 7, 9}) {
+    SCOPED_TRACE(build);
     w.store().deleteAll();
-    progressTo(c.build + 1);
+    progressTo(build + 1);
     load();
-    EXPECT_EQ(pref(keys::kBuild), c.build);
-    EXPECT_EQ(pref(keys::kValue), c.build + 1);
-    EXPECT_EQ(pref(keys::kQuests), c.build + 1);
+    EXPECT_EQ(pref(keys::kBuild), build);
+    EXPECT_EQ(pref(keys::kValue), build + 1);
+    EXPECT_EQ(pref(keys::kQuests), build + 1);
     EXPECT_TRUE(w.store().hasKey(keys::kGamePlayed));
-    for (int i = 0; i < QuestManager::kQuestCount; ++i) EXPECT_EQ(active(quests().Raft[i]), c.shown[i]) << i;
+    for (int i = 0; i < QuestManager::kQuestCount; ++i) EXPECT_EQ(active(quests().Raft[i]), i <= build) << i;
   }
 }
 
@@ -188,7 +131,8 @@ TEST_F(QuestTest, EachQuestSpendsExactlyItsOwnNeedsAndFailsOnAnyShortfall) {
       loadAndSettle();
       for (const auto& [kind, n] : needs) EXPECT_EQ(need(kind), n) << kind;
 
-      quests().QuestBuild();
+      button("hammer tool").click();
+      button("hammer control").click();
       for (const char* kind : kKinds) EXPECT_EQ(pref(kind), expected[kind]) << kind;
       const bool built = shortKind == 3;
       EXPECT_EQ(pref(keys::kValue), built ? q + 1 : q);
@@ -197,13 +141,17 @@ TEST_F(QuestTest, EachQuestSpendsExactlyItsOwnNeedsAndFailsOnAnyShortfall) {
       EXPECT_EQ(active(quests().NotenoughCoins), !built);
       EXPECT_EQ(active(quests().Load), built);
       EXPECT_EQ(clicks(), built && (q == 0 || q == 2) ? 1 : 0) << "the click is for quests 0 and 2 only";
+      // A build hands the hook back; a refusal leaves the hammer out.
+      EXPECT_EQ(active(quests().Hammar), !built);
+      EXPECT_EQ(active(quests().Hammarbtn), !built);
+      EXPECT_EQ(active(quests().Hook), built);
+      EXPECT_EQ(active(quests().Hookbtn), built);
       if (!built) {
         w.seconds(1.95);
         EXPECT_TRUE(active(quests().NotenoughCoins));
         w.seconds(0.1);
         EXPECT_FALSE(active(quests().NotenoughCoins));
         EXPECT_FALSE(active(quests().Load));
-        EXPECT_TRUE(active(quests().Hammar)) << "the tools stay as they were";
       }
     }
   }
@@ -213,7 +161,12 @@ TEST_F(QuestTest, TheCompletionSequenceRunsAtZeroFourSixAndTenSeconds) {
   stock({{"plank", 5}, {"bush", 5}, {"metal", 3}});
   loadAndSettle();
   QuestManager& q = quests();
-  q.QuestBuild();
+  button("hammer tool").click();
+  EXPECT_TRUE(active(q.Hammar));
+  EXPECT_FALSE(active(q.Hook));
+  q.Raft[5]->setActive(true);  // a later piece the scene shows: the refresh leaves it
+  button("hammer control").click();  // the build control, as the player presses it
+  EXPECT_EQ(pref(keys::kValue), 1);
   EXPECT_EQ(q.Hammar->get<AnimationPlayer>()->playCount("hammering"), 1);
   EXPECT_TRUE(active(q.Load));
   EXPECT_FALSE(active(q.Hammar));
@@ -232,6 +185,7 @@ TEST_F(QuestTest, TheCompletionSequenceRunsAtZeroFourSixAndTenSeconds) {
   EXPECT_FALSE(active(q.playscreen));
   EXPECT_TRUE(active(q.Raft[0]));
   EXPECT_FALSE(active(q.Raft[1]));
+  EXPECT_TRUE(active(q.Raft[5]));
 
   w.seconds(1.9);
   EXPECT_FALSE(active(q.camorbit));
@@ -253,9 +207,10 @@ TEST_F(QuestTest, TheCompletionSequenceRunsAtZeroFourSixAndTenSeconds) {
   // The cleared screen stays; the orbit view ends when the player asks.
   w.seconds(5.0);
   EXPECT_TRUE(active(q.ClearedScreen));
-  q.orbitoff();
+  button("next button").click();
   EXPECT_FALSE(active(q.camorbit));
   EXPECT_TRUE(active(q.player));
+  EXPECT_EQ(clicks(), 2) << "the build's click, and the next button's";
 }
 
 TEST_F(QuestTest, TheLevelCompleteAdComesOncePerSceneAndAgainAfterAReload) {
@@ -314,24 +269,32 @@ TEST_F(QuestTest, AllQuestsDoneLeavesTheBuildControlDoingNothing) {
 TEST_F(QuestTest, RequirementLabelsFollowTheQuestCounterOneFrameLate) {
   progressTo(3);
   stock({{"wood", 4}, {"leaves", 10}, {"plank", 6}, {"bush", 1}});
-  load();  // the first frame: every need is still 0
+  // A label gone from the scene is skipped.
+  w.engine.loadScene(kQuestFixtureScene);
+  w.frames(1);
   QuestManager& q = quests();
-  EXPECT_EQ(q.Woods[3]->text, "4/0");
-  EXPECT_EQ(q.Leaves[0]->text, "10/0");
-  EXPECT_EQ(q.Bushes[0]->text, "1/0");
-  EXPECT_EQ(q.Barrels[1]->text, "0/0");
+  w.scene().destroy(q.Bushes[0]->gameObject());
+  auto all = [&](const std::vector<Ref<Text>>& labels, const std::string& text) {
+    for (const Ref<Text>& label : labels) {
+      if (!label) continue;
+      EXPECT_EQ(label->text, text) << label->gameObject().parent()->name();
+    }
+  };
+  w.frames(1);  // the first frame: every need is still 0
+  all(q.Woods, "4/0");
+  all(q.Leaves, "10/0");
+  all(q.Barrels, "0/0");
   w.frames(1);  // the second: the row of quest 0, written on the first frame
-  EXPECT_EQ(q.Woods[3]->text, "4/0");
-  EXPECT_EQ(q.planks[0]->text, "6/5");
-  EXPECT_EQ(q.Bushes[0]->text, "1/5");
+  all(q.Woods, "4/0");
+  all(q.planks, "6/5");
   w.frames(1);  // the third: quest 3's own needs
-  EXPECT_EQ(q.Woods[3]->text, "4/3");
-  EXPECT_EQ(q.Leaves[0]->text, "10/10");
-  EXPECT_EQ(q.planks[2]->text, "6/5");
-  EXPECT_EQ(q.Bushes[0]->text, "1/5") << "a need quest 3 does not name keeps its value";
+  all(q.Woods, "4/3");
+  all(q.Leaves, "10/10");
+  all(q.planks, "6/5");
+  all(q.metal, "0/3");  // a need quest 3 does not name keeps its value
+  EXPECT_EQ(q.Bushes.size(), 1u);
+  EXPECT_FALSE(q.Bushes[0]);
   for (std::size_t i = 0; i < q.Quests.size(); ++i) EXPECT_EQ(active(q.Quests[i]), i == 3);
-  // Every label of a kind shows the same count, whichever panel holds it.
-  for (const Ref<Text>& label : q.Woods) EXPECT_EQ(label->text.substr(0, 2), "4/");
 }
 
 TEST_F(QuestTest, APressBeforeTheNeedsHaveCaughtUpGivesNothingAway) {

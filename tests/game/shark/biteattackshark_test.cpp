@@ -10,102 +10,26 @@
 #include "platform/core/time.h"
 #include "platform/device/preference_store.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "support/engine_fixture.h"
+#include "support/scenes/fixture_scenes.h"
+#include "support/scenes/shark_fixture_scene.h"
 
 namespace tw::test {
 namespace {
 
-constexpr int kSharkScene = 510;
-constexpr float kDepth = -0.6f;  // the shark swims below the surface at -0.2
+using namespace sharkfixture;
 constexpr float kFrame = 1.0f / 60.0f;
-// Bite points near the raft's edges: the first set west and east, the later set north and south.
-const Vec3 kFirstSet[] = {{-3, kDepth, 0}, {3, kDepth, 0}};
-const Vec3 kLaterSet[] = {{0, kDepth, 3}, {0, kDepth, -3}};
-const Vec3 kAway[] = {{-20, kDepth, 0}, {20, kDepth, 0}, {0, kDepth, 20}, {0, kDepth, -20}};
-
-// What the refusal tests leave out.
-struct SharkSceneOptions {
-  bool firstSet = true, laterSet = true, away = true, missingPoint = false;
-};
-SharkSceneOptions sceneOptions;
-
-std::vector<ObjectRef> points(Scene& scene, const char* name, const Vec3* at, std::size_t n) {
-  std::vector<ObjectRef> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject& p = scene.create(std::string(name) + " " + std::to_string(i));
-    p.setPosition(at[i]);
-    out.push_back(&p);
-  }
-  return out;
-}
-
-// The raft at the origin, the sea's trigger volume, the player on the raft
-// with the spear, the HUD's hint objects, and the shark on a loop of radius 12.
-void buildSharkScene(Scene& scene) {
-  const SharkSceneOptions& o = sceneOptions;
-  GameObject& sea = scene.create("sea", "water");
-  sea.setPosition(Vec3(0, -10.2f, 0));
-  sea.setLocalScale(Vec3(100, 20, 100));
-  sea.add<Collider>([](Collider& c) { c.isTrigger = true; });
-  GameObject& raft = scene.create("raft piece", "Raft");
-  raft.setPosition(Vec3(0, 0.1f, 0));
-  raft.setLocalScale(Vec3(4, 0.4f, 4));
-  raft.add<Collider>();
-  GameObject& player = scene.create("player", "Player");
-  player.setPosition(Vec3(0, 1.3f, 0));
-  player.add<PlayerHealth>();
-  GameObject& spear = player.addChild("spear");
-  spear.add<AnimationPlayer>();
-  GameObject& tip = scene.create("spear tip");
-  GameObject& blood = scene.create("blood");
-  GameObject& tutorial = scene.create("spear hint");
-  tutorial.setActive(false);
-  GameObject& button = scene.create("inventory button");
-  button.add<AnimationPlayer>().setEnabled(false);
-  GameObject& spearEntry = scene.create("spear entry");
-  GameObject& others = scene.create("other entries");
-
-  GameObject& shark = scene.create("shark", "Shark");
-  shark.setPosition(Vec3(12, kDepth, 0));
-  shark.add<Rigidbody>([](Rigidbody& b) { b.isKinematic = true; });
-  shark.add<Collider>([](Collider& c) { c.size = Vec3(1.0f, 0.8f, 2.5f); });
-  shark.add<AnimationPlayer>();
-  shark.add<BiteAttackShark>([&](BiteAttackShark& s) {
-    if (o.firstSet) s.BiteAttackPoints = points(scene, "bite", kFirstSet, 2);
-    if (o.laterSet) s.BiteAttackPointsfornextquests = points(scene, "later bite", kLaterSet, 2);
-    if (o.away) s.AwayPoints = points(scene, "away", kAway, 4);
-    if (o.missingPoint) s.AwayPoints.push_back(ObjectRef());
-    s.Player = &player;
-    s.BiteAttack = "bite";
-    s.swim = "swim";
-    s.GotHitShark = "hit";
-    s.BloodImage = &blood;
-    s.Spear = &spear;
-    s.SpearAnim = "thrust";
-    s.RayStartObject = &tip;
-    s.Spearcrafttutorial = &tutorial;
-    s.Animofinventorybtn = &button;
-    s.SpearActiveininventory = &spearEntry;
-    s.elseallInventory = {&others};
-  });
-  // After the shark's behaviour, so that an attack's pause holds from its first frame.
-  shark.add<PathFollower>([](PathFollower& f) {
-    f.points = {{12, kDepth, 0}, {0, kDepth, 12}, {-12, kDepth, 0}, {0, kDepth, -12}};
-    f.speed = 3.0f;
-  });
-}
 
 class SharkTest : public EngineTest {
  protected:
   SharkTest() {
-    sceneOptions = {};
     store = &engine.add(std::make_unique<PreferenceStore>(":memory:"));
-    engine.registerScene(kSharkScene, "bite-fixture", buildSharkScene);
+    registerFixtureScenes(engine);
     load();
   }
-  void load() {
-    engine.loadScene(kSharkScene);
+  void load(int scene = kSharkFixtureScene) {
+    engine.loadScene(scene);
     frames(2);
   }
   BiteAttackShark& shark() { return *scene().findComponent<BiteAttackShark>(); }
@@ -129,20 +53,22 @@ class SharkTest : public EngineTest {
     sharkObject().setPosition(from);
     BiteAttackShark::classInfo().field("timer")->write(&shark(), "180");
   }
-  // Aim the spear tip from `from` at `target` and thrust.
+  // Take the spear out, aim its tip from `from` at `target` and press the spear control.
   void thrust(const Vec3& from, const Vec3& target) {
+    button("spear tool").click();
     GameObject* tip = object("spear tip");
     tip->setPosition(from);
     tip->lookAt(target);
-    shark().attackOnShark();
+    button("spear control").click();
   }
+  Button& button(const char* name) { return *object(name)->get<Button>(); }
 
   PreferenceStore* store = nullptr;
 };
 
 TEST_F(SharkTest, TheFirstAttackComesAfter180SecondsOfGameTime) {
   EXPECT_EQ(sharkPlays("swim"), 1) << "it swims from the start";
-  EXPECT_FALSE(active("blood"));
+  EXPECT_FALSE(active("blood overlay"));
   EXPECT_FALSE(active("spear entry"));
   engine.setTimeScale(0.0f);
   seconds(30.0);
@@ -175,7 +101,7 @@ TEST_F(SharkTest, ItSwimsAt8UnitsASecondToTheNearestBitePointAndBites) {
   // 7.07 units take 53 frames; the bite starts on the frame it comes within 0.5.
   while (glm::distance(at(), target) >= 0.5f) frames(1);
   EXPECT_EQ(sharkPlays("bite"), 1);
-  EXPECT_TRUE(active("blood"));
+  EXPECT_TRUE(active("blood overlay"));
   EXPECT_NEAR(health(), 100.0f - 0.02f, 1e-4);
   frames(99);
   EXPECT_NEAR(health(), 100.0f - 0.02f * 100, 1e-3) << "0.02 on every frame, whatever its length";
@@ -190,7 +116,7 @@ TEST_F(SharkTest, TheBiteEndsTenSecondsAfterItsFirstFrameAndTheSharkGoesBackToIt
   const double firstBite = Time::time();
   while (!flag("away")) frames(1);
   EXPECT_NEAR(Time::time() - firstBite, 10.0, 1.5 * kFrame);
-  EXPECT_FALSE(active("blood"));
+  EXPECT_FALSE(active("blood overlay"));
   const float bitten = 100.0f - health();
   EXPECT_NEAR(bitten, 0.02f * 600, 0.03f) << "a full bite at 60 frames per second costs 12";
   // The retreat: at 8 units/s to the away point nearest on any frame of the attack.
@@ -227,7 +153,7 @@ TEST_F(SharkTest, ASpearHitDuringTheBiteStopsTheDamageAtOnceAndSendsItAwayTwoSec
   // From above the water, down through the sea's trigger volume onto the shark.
   thrust(Vec3(3, 1.5f, 0), at());
   EXPECT_EQ(object("spear")->get<AnimationPlayer>()->current(), "thrust");
-  EXPECT_EQ(sharkObject().get<AnimationPlayer>()->current(), "hit");
+  EXPECT_EQ(sharkObject().get<AnimationPlayer>()->current(), "gothit");
   EXPECT_TRUE(flag("ifsharkhit"));
   const float atHit = health();
   const int bites = sharkPlays("bite");
@@ -240,7 +166,7 @@ TEST_F(SharkTest, ASpearHitDuringTheBiteStopsTheDamageAtOnceAndSendsItAwayTwoSec
   seconds(0.1);
   EXPECT_TRUE(flag("away"));
   EXPECT_FALSE(flag("ifsharkhit"));
-  EXPECT_FALSE(active("blood"));
+  EXPECT_FALSE(active("blood overlay"));
 }
 
 TEST_F(SharkTest, AHitDuringTheApproachGivesAHeldSharkThatNeverBites) {
@@ -252,7 +178,7 @@ TEST_F(SharkTest, AHitDuringTheApproachGivesAHeldSharkThatNeverBites) {
   EXPECT_LT(glm::distance(at(), kFirstSet[1]), 0.5f) << "it arrived";
   EXPECT_EQ(sharkPlays("bite"), 0);
   EXPECT_FLOAT_EQ(health(), 100.0f);
-  EXPECT_FALSE(active("blood"));
+  EXPECT_FALSE(active("blood overlay"));
   const Vec3 toPlayer = object("player")->position() - at();
   EXPECT_GT(glm::dot(sharkObject().forward(), glm::normalize(toPlayer)), 0.999f);
   seconds(0.2);
@@ -270,7 +196,7 @@ TEST_F(SharkTest, APausedGameTakesNoBitesAndTheBiteWaitsForTimeToRunAgain) {
   engine.setTimeScale(0.0f);
   frames(600);
   EXPECT_FLOAT_EQ(health(), before);
-  EXPECT_TRUE(active("blood"));
+  EXPECT_TRUE(active("blood overlay"));
   EXPECT_FALSE(flag("away")) << "the 10 s are game time";
   engine.setTimeScale(1.0f);
   frames(60);
@@ -310,7 +236,7 @@ TEST_F(SharkTest, AThrustThatMissesOrHitsSomethingElseChangesNothingButTheSpearC
     thrust(c.from, c.aimAtShark ? at() : Vec3(c.from.x, c.from.y + 5.0f, c.from.z));
     EXPECT_EQ(object("spear")->get<AnimationPlayer>()->playCount("thrust"), 1);
     EXPECT_EQ(flag("ifsharkhit"), c.hit);
-    EXPECT_EQ(sharkPlays("hit"), c.hit ? 1 : 0);
+    EXPECT_EQ(sharkPlays("gothit"), c.hit ? 1 : 0);
     EXPECT_EQ(shark().isInvoking("Awayfromraft"), c.hit);
   }
 }
@@ -363,6 +289,38 @@ TEST_F(SharkTest, EveryAttackChoosesItsPointsFromTheSetOfTheMoment) {
     while (!log.contains("there")) frames(1);
     EXPECT_LT(glm::distance(at(), a.away), 0.5f + 3.0f * kFrame);
     seconds(10.0);  // past the bite frames' own delayed calls, as the calm always is
+  }
+}
+
+TEST_F(SharkTest, ASetWithoutPointsRefusesTheScene) {
+  struct Case {
+    const char* field;
+    std::vector<Vec2> SharkParams::*set;
+  };
+  const Case cases[] = {
+      {"BiteAttackPoints", &SharkParams::bitePoints},
+      {"BiteAttackPointsfornextquests", &SharkParams::laterBitePoints},
+      {"AwayPoints", &SharkParams::awayPoints},
+  };
+  int index = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    SharkParams params = sharkFixtureParams();
+    (params.*c.set).clear();
+    engine.registerScene(++index, "pointless-shark", [params](Scene& s) { buildSharkFixture(s, params); });
+    log.clear();
+    load(index);
+    EXPECT_TRUE(scene().refused());
+    int errors = 0;
+    for (const LogLine& l : log.lines()) {
+      if (l.level != LogLevel::Error) continue;
+      ++errors;
+      EXPECT_NE(l.text.find("\"shark\""), std::string::npos) << l.text;
+      EXPECT_NE(l.text.find(c.field), std::string::npos) << l.text;
+    }
+    EXPECT_EQ(errors, 1);
+    frames(5);
+    EXPECT_FLOAT_EQ(field("timer").number, 0.0f) << "no frame runs on a refused scene";
   }
 }
 

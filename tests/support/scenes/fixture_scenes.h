@@ -22,6 +22,8 @@ inline constexpr int kRefusedRaftScene = 104;   // a raft without pieces: refuse
 inline constexpr int kHudFixtureScene = 130;     // HUD behaviours: tips, sliding panel, flip-book, drag and drop
 inline constexpr int kMotionFixtureScene = 131;  // scene motion: splash logo, spinner, pulse, circling camera, spear clips
 inline constexpr int kProbesFixtureScene = 132;  // diagnostic probes: the player's test, probe bodies, barrel probe
+inline constexpr int kQuestFixtureScene = 110;   // raft building: raft, first-person player, tools, quest screen
+inline constexpr int kSharkFixtureScene = 111;   // the shark around a one-piece raft, the player with the spear
 
 // Register every fixture scene on the engine (the game's own scenes are registerScenes).
 void registerFixtureScenes(Engine& engine);

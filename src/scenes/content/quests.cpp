@@ -1,0 +1,138 @@
+#include "scenes/content/quests.h"
+
+#include <cctype>
+#include <string>
+
+#include "game/quests/questmanager.h"
+#include "game/state/tags.h"
+#include "platform/addons/orbit_camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/camera.h"
+#include "platform/media/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/content/content.h"
+
+namespace tw {
+namespace {
+
+GameObject& element(Scene& scene, GameObject* parent, const std::string& name, const Vec2& anchor, const Vec2& size) {
+  GameObject& e = parent ? parent->addChild(name) : scene.create(name);
+  e.add<RectTransform>([&](RectTransform& r) {
+    r.anchor = anchor;
+    r.size = size;
+  });
+  return e;
+}
+
+GameObject& panel(Scene& scene, const std::string& name, const std::string& text, const Vec2& anchor, const Vec2& size) {
+  GameObject& p = element(scene, nullptr, name, anchor, size);
+  p.add<Image>([&](Image& i) { i.sprite = name; });
+  p.add<Text>([&](Text& t) { t.text = text; });
+  return p;
+}
+
+std::string capitalised(std::string word) {
+  if (!word.empty()) word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
+}
+
+}  // namespace
+
+QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
+  QuestScreen out;
+  GameObject& root = scene.create("quests");
+  root.add<AudioSource>();
+  GameObject* raft = params.raft.get();
+  if (!raft) scene.refuse(root, "raft", "the quests need the raft to build on");
+
+  for (std::size_t i = 0; i < params.pieces.size(); ++i) {
+    GameObject& piece = addBox(scene, "raft piece", tags::kRaft, params.pieces[i], params.pieceSize, false);
+    piece.setName("raft piece " + std::to_string(i));
+    addLook(piece, ShapeKind::Box, Vec3(0.55f, 0.38f, 0.22f));
+    if (raft) piece.setParent(raft);
+    piece.setActive(false);  // until its quest is built
+    out.pieces.push_back(&piece);
+  }
+
+  // One panel per quest, each with the quest's three kinds: a caption and a count label.
+  std::vector<ObjectRef> panels;
+  std::vector<Ref<Text>> labels[QuestManager::kKinds];
+  for (int q = 0; q < QuestManager::kQuestCount; ++q) {
+    GameObject& p = panel(scene, "quest panel " + std::to_string(q), "Quest " + std::to_string(q + 1),
+                          Vec2(0.85f, 0.75f), Vec2(220.0f, 150.0f));
+    float y = 0.7f;
+    for (int kind : QuestManager::kindsOf(q)) {
+      const std::string key = QuestManager::keyOf(kind);
+      element(scene, &p, key + " caption", Vec2(0.3f, y), Vec2(100.0f, 28.0f)).add<Text>([&](Text& t) {
+        t.text = capitalised(key);
+      });
+      labels[kind].push_back(&element(scene, &p, key + " needed", Vec2(0.75f, y), Vec2(80.0f, 28.0f)).add<Text>());
+      y -= 0.25f;
+    }
+    panels.push_back(&p);
+  }
+
+  GameObject& notEnough = panel(scene, "not enough material", "Not enough material", Vec2(0.5f, 0.6f), Vec2(360, 60));
+  GameObject& building = panel(scene, "building", "Building...", Vec2(0.5f, 0.5f), Vec2(240, 60));
+  GameObject& completed = panel(scene, "quest completed", "Quest completed", Vec2(0.5f, 0.7f), Vec2(300, 60));
+  GameObject& cleared = panel(scene, "cleared screen", "Quest cleared", Vec2(0.5f, 0.5f), Vec2(600, 400));
+  GameObject& next = element(scene, &cleared, "next button", Vec2(0.5f, 0.2f), Vec2(200, 60));
+  next.add<Text>([](Text& t) { t.text = "Next"; });
+  Button& nextButton = next.add<Button>();
+
+  GameObject& burst = scene.create("craft burst");
+  if (raft) burst.setPosition(raft->position() + Vec3(0.0f, 0.5f, 0.0f));
+  ParticleSystem& particles = burst.add<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 150; });
+
+  GameObject& orbit = scene.create("orbit camera");
+  orbit.add<Camera>();
+  orbit.add<OrbitCamera>([&](OrbitCamera& o) {
+    o.target = params.raft;
+    o.distance = params.orbitDistance;
+    o.height = params.orbitHeight;
+  });
+
+  QuestManager& manager = root.add<QuestManager>([&](QuestManager& q) {
+    q.Raft = out.pieces;
+    q.Quests = panels;
+    q.NotenoughCoins = &notEnough;
+    q.Load = &building;
+    q.QuestCompleted = &completed;
+    q.ClearedScreen = &cleared;
+    q.Hammar = params.hammer;
+    q.Hammarbtn = params.hammerControl;
+    q.HammarAnim = "hammering";
+    q.playscreen = params.playscreen;
+    q.craftparticle = &particles;
+    q.Barrels = labels[QuestManager::kBarrels];
+    q.cloth = labels[QuestManager::kCloth];
+    q.Grasses = labels[QuestManager::kGrass];
+    q.Woods = labels[QuestManager::kWood];
+    q.planks = labels[QuestManager::kPlank];
+    q.Bushes = labels[QuestManager::kBush];
+    q.Leaves = labels[QuestManager::kLeaves];
+    q.crates = labels[QuestManager::kCrates];
+    q.metal = labels[QuestManager::kMetal];
+    q.Hook = params.hook;
+    q.Hookbtn = params.hookControl;
+    q.btnsound = "click";
+    q.player = params.player;
+    q.camorbit = &orbit;
+  });
+  if (Button* build = params.hammerButton.get()) build->onClick.addListener(manager, "QuestBuild");
+  nextButton.onClick.addListener(manager, "orbitoff");
+  nextButton.onClick.addListener(manager, "btnsoundeffect");
+
+  out.manager = &manager;
+  out.orbitCamera = &orbit;
+  out.clearedScreen = &cleared;
+  out.nextButton = &nextButton;
+  return out;
+}
+
+}  // namespace tw

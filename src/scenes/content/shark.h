@@ -1,0 +1,40 @@
+#pragma once
+// The shark: a body tagged "Shark" swimming below the surface on a loop
+// around the raft, its bite points (a set at the edges of the first raft, a
+// set at the edges of the raft once it has grown), its away points, the
+// blood overlay on the screen, and the spear control bound to its thrust.
+
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace tw {
+class BiteAttackShark;
+class Button;
+class Scene;
+
+struct SharkParams {
+  float depth = -0.6f;              // the height it swims at
+  Vec3 centre{0.0f, 0.0f, -2.0f};   // of the raft, on the water (the default raft's middle)
+  float pathRadius = 14.0f;         // its loop around the centre, through eight points
+  float pathSpeed = 3.0f;
+  // Bite points and away points, relative to the centre (at `depth`).
+  std::vector<Vec2> bitePoints = {{2.8f, 0.0f}, {-2.8f, 0.0f}, {0.0f, 4.8f}, {0.0f, -4.8f}};
+  std::vector<Vec2> laterBitePoints = {{6.8f, 0.0f}, {-6.8f, 0.0f}, {0.0f, 8.8f}, {0.0f, -8.8f}};
+  std::vector<Vec2> awayPoints = {{22.0f, 0.0f}, {-22.0f, 0.0f}, {0.0f, 22.0f}, {0.0f, -22.0f}};
+  // From the other builders; a missing one makes the step that needs it do nothing.
+  ObjectRef player;      // faced while biting
+  ObjectRef spear;       // carries the "thrust" clip
+  ObjectRef spearTip;    // the thrust's ray starts here, along its forward axis
+  Ref<Button> spearButton;
+  // The inventory's spear hint, its button with the attention animator, its spear entry and the other entries.
+  ObjectRef spearHint;
+  ObjectRef inventoryButton;
+  ObjectRef spearEntry;
+  std::vector<ObjectRef> otherEntries;
+};
+
+Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params);
+
+}  // namespace tw
