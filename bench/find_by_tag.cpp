@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/install/install_platform.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -17,12 +18,14 @@ void populate(tw::Scene& scene, int objects) {
 
 void BM_FindWithTag(benchmark::State& state) {
   tw::Engine engine;
+  tw::installPlatform(engine);
   populate(engine.scene(), static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(engine.scene().findWithTag("barrel"));
 }
 
 void BM_FindAllWithTag(benchmark::State& state) {
   tw::Engine engine;
+  tw::installPlatform(engine);
   populate(engine.scene(), static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto found = engine.scene().findAllWithTag("barrel");

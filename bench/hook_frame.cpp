@@ -13,6 +13,7 @@
 #include "game/hook/instantiatehook.h"
 #include "game/hook/objectspawn.h"
 #include "game/state/tags.h"
+#include "platform/install/install_platform.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/preference_store.h"
@@ -29,6 +30,7 @@ using namespace tw;
 std::unique_ptr<Engine> sceneWithDebris(int count) {
   Log::setEcho(false);
   auto engine = std::make_unique<Engine>(EngineConfig{0.02, 8});
+  installPlatform(*engine);
   engine->add(std::make_unique<PreferenceStore>(":memory:"));
   registerFixtureScenes(*engine);
   engine->loadScene(kHookFixtureScene);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/install/install_platform.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -82,6 +83,7 @@ EngineConfig benchConfig() {
 void BM_EngineFrame(benchmark::State& state) {
   Log::setEcho(false);
   Engine engine(benchConfig());
+  installPlatform(engine);
   populate(engine, static_cast<int>(state.range(0)));
   for (auto _ : state) engine.frame(0.02);
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -92,6 +94,7 @@ void BM_EngineFrame(benchmark::State& state) {
 void BM_BareBulletStep(benchmark::State& state) {
   Log::setEcho(false);
   Engine engine(benchConfig());
+  installPlatform(engine);
   populate(engine, static_cast<int>(state.range(0)));
   PhysicsWorld::Impl& impl = PhysicsWorld::current().impl();
   const Vec3 g = impl.gravity;
@@ -116,6 +119,7 @@ void BM_BareBulletStep(benchmark::State& state) {
 void BM_RepeatedExclusion(benchmark::State& state) {
   Log::setEcho(false);
   Engine engine(benchConfig());
+  installPlatform(engine);
   populate(engine, static_cast<int>(state.range(0)));
   std::vector<Collider*> colliders;
   for (GameObject* o : engine.scene().allObjects()) colliders.push_back(o->get<Collider>());

@@ -15,6 +15,7 @@
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "platform/device/settings.h"
+#include "platform/install/install_platform.h"
 
 namespace tw {
 
@@ -220,9 +221,10 @@ EngineConfig engineConfig(const Settings& settings) {
 }
 
 void applySettings(const Settings& settings, Engine& engine) {
-  Device::of(engine).applySettings(settings);
+  Settings installed = settings;
+  if (!installed.has("store.path")) installed.set("store.path", defaultStorePath());
+  installPlatform(engine, installed);
   if (settings.has("run.seed")) Random::seed(static_cast<std::uint64_t>(settings.getInt64("run.seed", 0)));
-  engine.add(std::make_unique<PreferenceStore>(settings.getString("store.path", defaultStorePath())));
 }
 
 }  // namespace tw

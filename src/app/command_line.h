@@ -50,8 +50,9 @@ std::vector<std::string> validateSettings(const Settings& settings);
 // ---- starting the engine from validated settings ----
 // The engine configuration: run.frame_time.
 EngineConfig engineConfig(const Settings& settings);
-// Device conditions (device.*), the random seed (run.seed), and the preference
-// store at store.path (default: defaultStorePath()), added to the engine.
+// The platform installed with these settings (device conditions, the
+// preference store at store.path, default defaultStorePath()), and the
+// random source seeded from run.seed.
 void applySettings(const Settings& settings, Engine& engine);
 
 }  // namespace tw

@@ -53,7 +53,7 @@ int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* 
 namespace tw {
 
 int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerScenes) {
-  tw::Settings& settings = tw::Settings::current();
+  tw::Settings settings;
   const tw::CommandLine cl = tw::parseCommandLine(argc, argv, settings, std::cout, std::cerr);
   if (cl.exitNow) return cl.exitCode;
   // Before anything reads them: a bad ad setting stops the program like any other.

@@ -371,6 +371,7 @@ TEST_F(WindowTest, QuitEndsTheLoopAfterThatFrame) {
   for (const auto& [name, quit] : quits) {
     SCOPED_TRACE(name);
     Engine fresh;
+    installPlatform(fresh);
     options.beforeFrame = [&](int frame) {
       if (frame == 3) quit(fresh);
     };

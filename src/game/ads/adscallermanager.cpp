@@ -7,7 +7,7 @@
 #include "game/ads/watchvideobehaviour.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/state_keys.h"
-#include "platform/ads/main_thread_queue.h"
+#include "platform/core/main_thread_queue.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/ads/main_thread_queue.h"
+#include "platform/core/main_thread_queue.h"
 
 namespace tw::ads {
 

@@ -37,6 +37,12 @@ void Engine::forEachSystem(F&& f) {
   for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
 }
 
+std::vector<const FrameSystem*> Engine::systems() const {
+  std::vector<const FrameSystem*> out;
+  for (const auto& s : systems_) out.push_back(s.get());
+  return out;
+}
+
 void Engine::registerScene(int index, std::string name, std::function<void(Scene&)> build) {
   scenes_[index] = SceneEntry{std::move(name), std::move(build)};
 }

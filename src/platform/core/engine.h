@@ -6,6 +6,7 @@
 // One engine is current at a time (the newest alive); the static facades
 // (Time, handles, Scene::current) read it. Tests create one per test.
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ class Engine {
   // The service of this type, or nullptr.
   template <class T>
   T* service() const;
+  // Every frame system, in the order each phase runs them.
+  std::vector<const FrameSystem*> systems() const;
+  // The service of this type, which must have been added (installPlatform adds the platform's).
+  template <class T>
+  T& installed() const;
 
   // ---- scenes ----
   void registerScene(int index, std::string name, std::function<void(Scene&)> build);
@@ -152,6 +158,13 @@ template <class T>
 T* Engine::service() const {
   auto it = services_.find(std::type_index(typeid(T)));
   return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T& Engine::installed() const {
+  T* s = service<T>();
+  assert(s && "a platform system is missing: was installPlatform called on this engine?");
+  return *s;
 }
 
 }  // namespace tw

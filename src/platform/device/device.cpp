@@ -142,9 +142,6 @@ void Device::applySettings(const Settings& settings) {
 
 Device& Device::current() { return of(Engine::current()); }
 
-Device& Device::of(Engine& engine) {
-  if (Device* device = engine.service<Device>()) return *device;
-  return engine.add(std::make_unique<Device>());
-}
+Device& Device::of(Engine& engine) { return engine.installed<Device>(); }
 
 }  // namespace tw

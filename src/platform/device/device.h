@@ -67,7 +67,7 @@ class Device {
   // Take device.network, device.platform and device.memory_mb when present (validated beforehand).
   void applySettings(const Settings& settings);
 
-  // The device of the current engine (created on first use).
+  // The device of the current engine, or of this one (installPlatform adds it).
   static Device& current();
   static Device& of(Engine& engine);
 

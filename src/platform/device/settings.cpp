@@ -12,6 +12,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/user_dirs.h"
 
@@ -211,10 +212,7 @@ bool Settings::getBool(std::string_view key, bool fallback) const {
   return e ? e->truth : fallback;
 }
 
-Settings& Settings::current() {
-  static Settings settings;
-  return settings;
-}
+Settings& Settings::current() { return Engine::current().installed<Settings>(); }
 
 std::string defaultSettingsPath() { return userBaseDir("XDG_CONFIG_HOME", ".config") + "/tidewrack/settings.toml"; }
 

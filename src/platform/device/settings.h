@@ -49,7 +49,7 @@ class Settings {
   // Every error met so far (bad file, wrong type), each one line naming the key or file.
   const std::vector<std::string>& errors() const { return errors_; }
 
-  // The settings of the running program (set by the app; empty in tests).
+  // The settings of the current engine (installPlatform adds them; empty in tests).
   static Settings& current();
 
  private:

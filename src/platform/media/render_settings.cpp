@@ -38,10 +38,6 @@ void RenderSettings::setQualityLevel(int level) {
   shadows = quality().shadows;
 }
 
-RenderSettings& RenderSettings::current() {
-  Engine& engine = Engine::current();
-  if (RenderSettings* s = engine.service<RenderSettings>()) return *s;
-  return engine.add(std::make_unique<RenderSettings>());
-}
+RenderSettings& RenderSettings::current() { return Engine::current().installed<RenderSettings>(); }
 
 }  // namespace tw

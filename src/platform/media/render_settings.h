@@ -50,7 +50,7 @@ class RenderSettings {
   static const QualityPreset& preset(int level);
   bool shadows = preset(kDefaultQualityLevel).shadows;
 
-  // The settings of the current engine (added on first use).
+  // The settings of the current engine (installPlatform adds them).
   static RenderSettings& current();
 
  private:

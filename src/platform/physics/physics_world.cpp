@@ -69,11 +69,7 @@ PhysicsWorld::Impl::~Impl() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::current() {
-  Engine& engine = Engine::current();
-  if (PhysicsWorld* w = engine.service<PhysicsWorld>()) return *w;
-  return engine.add(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::current() { return Engine::current().installed<PhysicsWorld>(); }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::setGravity(const Vec3& g) { impl_->setGravity(g); }

@@ -41,7 +41,7 @@ class PhysicsWorld : public FrameSystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  // The physics world of the current engine (added on first use).
+  // The physics world of the current engine (installPlatform adds it).
   static PhysicsWorld& current();
 
   // ---- global gravity (default 0, -9.81, 0) ----

@@ -8,18 +8,12 @@ namespace tw {
 
 void DragHandler::describe(ClassBuilder<DragHandler>&) {}
 
-void DragHandler::awake() { DragInput::current(); }
-
 bool DragHandler::draggable() const {
   const RectTransform* rect = gameObject().get<RectTransform>();
   return isActiveAndEnabled() && rect && rect->enabled();
 }
 
-DragInput& DragInput::current() {
-  Engine& engine = Engine::current();
-  if (DragInput* d = engine.service<DragInput>()) return *d;
-  return engine.add(std::make_unique<DragInput>());
-}
+DragInput& DragInput::current() { return Engine::current().installed<DragInput>(); }
 
 DragHandler* DragInput::handlerAt(const Vec2& point) const {
   const Device& device = Device::current();

@@ -27,7 +27,6 @@ class DragHandler : public Behaviour<DragHandler> {
   UiEvent onEndDrag;
 
   // Makes sure the engine follows drags.
-  void awake() override;
   // Enabled, on an active object, with a rectangle.
   bool draggable() const;
 };
@@ -35,7 +34,7 @@ class DragHandler : public Behaviour<DragHandler> {
 // Follows the pointer in the input step and fires the drag events.
 class DragInput : public FrameSystem {
  public:
-  // The drag input of the current engine (added on first use).
+  // The drag input of the current engine (installPlatform adds it).
   static DragInput& current();
 
   bool dragging() const { return dragging_; }

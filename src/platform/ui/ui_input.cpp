@@ -4,11 +4,7 @@
 
 namespace tw {
 
-UiInput& UiInput::current() {
-  Engine& engine = Engine::current();
-  if (UiInput* ui = engine.service<UiInput>()) return *ui;
-  return engine.add(std::make_unique<UiInput>());
-}
+UiInput& UiInput::current() { return Engine::current().installed<UiInput>(); }
 
 void UiInput::queue(Button& button, PointerAction action) { queued_.push_back(Queued{Ref<Button>(&button), action}); }
 

@@ -15,7 +15,7 @@ enum class PointerAction { Press, Release, Click };
 
 class UiInput : public FrameSystem {
  public:
-  // The UI input of the current engine (added on first use).
+  // The UI input of the current engine (installPlatform adds it).
   static UiInput& current();
 
   void queue(Button& button, PointerAction action);

@@ -16,6 +16,7 @@
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "platform/device/settings.h"
+#include "platform/install/install_platform.h"
 
 namespace tw::test {
 
@@ -25,6 +26,7 @@ class AdWorld {
   explicit AdWorld(PlatformKind platform = PlatformKind::Android, const std::function<void(AdSettings&)>& tune = {}) {
     Log::setEcho(false);
     ClassInfo::resetAllClassWide();
+    installPlatform(engine);
     engine.add(std::make_unique<PreferenceStore>(":memory:"));
     device().setNetworkMode(NetworkMode::Online);
     device().setPlatform(platform);

@@ -10,7 +10,7 @@ namespace {
 using ads::AdFormat;
 
 TEST(AdManager, ChoosesIdsForThePlatformAndTestFlag) {
-  const AdSettings defaults = readAdSettings(Settings::current());
+  const AdSettings defaults = readAdSettings(Settings{});
   const auto live = [](const AdPlatformIds& ids) {
     return ads::PublishedTestIds{ids.appId, ids.bannerId, ids.interstitialId, ids.rewardedId};
   };

@@ -43,6 +43,7 @@ TEST_F(TuningTest, EachMemorySizeGetsItsTierWithHalfOpenBands) {
   };
   for (const auto& c : cases) {
     Engine fresh;  // the render settings are global to an engine: one per case
+    installPlatform(fresh);
     LogCapture lines;
     Scene& s = fresh.scene();
     // Shadows on before the tuner runs, the camera far clip and particle budget not yet the tier's.

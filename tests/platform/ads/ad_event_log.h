@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ads/main_thread_queue.h"
+#include "platform/core/main_thread_queue.h"
 #include "platform/ads/primary_ad_sdk.h"
 #include "platform/ads/secondary_ad_sdk.h"
 

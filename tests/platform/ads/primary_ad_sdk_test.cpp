@@ -218,6 +218,7 @@ TEST_F(PrimarySdk, AutomaticModeFollowsLatencyFillRateDurationAndOutcome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.back());
     Engine local;  // a fresh clock and SDK per case
+    installPlatform(local);
     PrimaryAdSdk::Config config;
     config.fillRate = c.fillRate;
     config.loadLatency = 0.5;

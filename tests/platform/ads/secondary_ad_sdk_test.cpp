@@ -86,6 +86,7 @@ TEST_F(SecondarySdk, ShowsReportTheirOutcome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine local;
+    installPlatform(local);
     auto config = placements({{"rewardedVideo", 0.5}});
     config.showOutcome = c.configured;
     SecondaryAdSdk& sdk = SecondaryAdSdk::install(local, config);

@@ -128,6 +128,7 @@ TEST_F(DeviceTest, EachEngineHasItsOwnDevice) {
   first.setPlatform(PlatformKind::Android);
   {
     Engine other;
+    installPlatform(other);
     EXPECT_NE(&Device::current(), &first);
     EXPECT_EQ(Device::current().platform(), PlatformKind::Desktop);
   }

@@ -44,7 +44,7 @@ class MainThreadQueue : public FrameSystem {
   // posted while this runs wait for the next frame.
   void carryEvents() override;
 
-  // The queue of the current engine, added on first use.
+  // The queue of the current engine (installPlatform adds it).
   static MainThreadQueue& current();
 
  private:

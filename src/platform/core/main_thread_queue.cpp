@@ -1,4 +1,4 @@
-#include "platform/ads/main_thread_queue.h"
+#include "platform/core/main_thread_queue.h"
 
 #include <exception>
 
@@ -44,9 +44,7 @@ void MainThreadQueue::carryEvents() {
 }
 
 MainThreadQueue& MainThreadQueue::current() {
-  Engine& engine = Engine::current();
-  if (auto* q = engine.service<MainThreadQueue>()) return *q;
-  return engine.add(std::make_unique<MainThreadQueue>());
+  return Engine::current().installed<MainThreadQueue>();
 }
 
 }  // namespace tw
