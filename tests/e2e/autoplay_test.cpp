@@ -67,6 +67,7 @@ TEST(AutoplayFromTheMenu, StartsAGameOnceTheGateOpensAndPlaysIt) {
   Log::setEcho(false);
   ClassInfo::resetAllClassWide();
   Engine engine;
+  installPlatform(engine);
   LogCapture log;
   Random::seed(7);
   registerScenes(engine);
