@@ -165,6 +165,13 @@ void MenuInventory::describe(ClassBuilder<MenuInventory>& b) {
       .method("menu", &M::menu);
 }
 
+// References left unset are skipped where they are used; one set to the wrong
+// kind of object is a content error.
+void MenuInventory::awake() {
+  if (GameObject* button = Animofinventorybtn.get(); button && !button->get<AnimationPlayer>())
+    gameObject().scene().refuse(gameObject(), "Animofinventorybtn", "carries no animator for the hint");
+}
+
 void MenuInventory::start() {
   for (ObjectRef o : {notenoughobjects, converiondone, craftdone, LoadingObjectConvert, LoadingObjectCraft,
                       LoadingObjectUse, ConsumeMessageDisplay.object(), CraftMessageDisplay.object(),

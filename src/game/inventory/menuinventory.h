@@ -35,6 +35,8 @@ class MenuInventory : public Behaviour<MenuInventory> {
   static constexpr float kStepSeconds = 2.0f;  // between a click, its result and the result going
   static constexpr float kHintAfter = 60.0f;   // seconds of play before the hammer hint
 
+  // An Animofinventorybtn without an animator refuses the scene.
+  void awake() override;
   void start() override;
   void update() override;
 

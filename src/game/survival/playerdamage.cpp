@@ -1,5 +1,7 @@
 #include "game/survival/playerdamage.h"
 
+#include <string>
+
 #include "game/state/tags.h"
 #include "game/survival/fog_looks.h"
 #include "game/survival/playerhealth.h"
@@ -30,6 +32,14 @@ void playerdamage::describe(ClassBuilder<playerdamage>& b) {
 }
 
 void playerdamage::awake() {
+  Scene& scene = gameObject().scene();
+  for (std::size_t i = 0; i < WeaponsBtn.size(); ++i) {
+    const std::string field = "WeaponsBtn[" + std::to_string(i) + "]";
+    if (!WeaponsBtn[i]) scene.refuse(gameObject(), field, "is not set");
+    else if (!WeaponsBtn[i]->gameObject().get<Image>())
+      scene.refuse(gameObject(), field, "has no image on its object to stop touches under water");
+  }
+
   audio = gameObject().get<AudioSource>();
   normalcolor = fog::kAboveWaterColor;
   underwatercolor = fog::kUnderwaterColor;

@@ -29,7 +29,8 @@ class playerdamage : public Behaviour<playerdamage> {
   static constexpr float kDamagePerFrame = 0.1f;
 
   // The creation steps run as the volume wakes: a player placed in the water
-  // is reported by the scene's first physics step, before any frame.
+  // is reported by the scene's first physics step, before any frame. An
+  // empty entry of WeaponsBtn, or a button without an image, refuses the scene.
   void awake() override;
   void update() override;
   void onTriggerEnter(const Contact& contact) override;

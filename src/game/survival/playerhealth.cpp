@@ -31,6 +31,13 @@ void PlayerHealth::describe(ClassBuilder<PlayerHealth>& b) {
       .method("failed", &PlayerHealth::failed);
 }
 
+void PlayerHealth::awake() {
+  if (!(startingHealth > 0.0f))
+    gameObject().scene().refuse(gameObject(), "startingHealth",
+                                "is " + FieldValue::ofNumber(startingHealth).str() +
+                                    "; it must be above 0, since the health gauge shows currentHealth / startingHealth");
+}
+
 void PlayerHealth::start() {
   // A restart reloads the scene with time stopped by the failure; this is what starts it again.
   Time::setTimeScale(1.0f);

@@ -29,6 +29,9 @@ class PlayerHealth : public Behaviour<PlayerHealth> {
   static constexpr float kWarnBelow = 0.2f;
   static constexpr float kFailBelow = 0.01f;
 
+  // A startingHealth of 0 or less refuses the scene: the health gauge divides
+  // by it. Other references left unset are skipped where they are used.
+  void awake() override;
   void start() override;
   void update() override;
 

@@ -29,7 +29,8 @@ void setKeys(PreferenceStore& store, const Keys& keys) {
   for (const auto& [k, v] : keys) store.setInt(k, v);
 }
 
-bool shown(ObjectRef o) { return o && o->activeInHierarchy(); }
+// Whether the object itself is switched on (entries sit in the inventory window, closed in these tests).
+bool shown(ObjectRef o) { return o && o->activeSelf(); }
 bool shown(const Ref<Text>& label) { return shown(label.object()); }
 
 class MenuInventoryTest : public InventoryTest {

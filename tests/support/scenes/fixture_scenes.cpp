@@ -8,6 +8,7 @@
 #include "support/scenes/quest_fixture_scene.h"
 #include "support/scenes/runner_test_scene.h"
 #include "support/scenes/shark_fixture_scene.h"
+#include "support/scenes/survival_fixture_scene.h"
 
 namespace tw {
 
@@ -17,6 +18,7 @@ void registerFixtureScenes(Engine& engine) {
   engine.registerScene(kFrontendDemoScene, "frontend-demo", buildFrontendDemoScene);
   engine.registerScene(kQuestFixtureScene, "quest-fixture", buildQuestFixtureScene);
   engine.registerScene(kSharkFixtureScene, "shark-fixture", buildSharkFixtureScene);
+  engine.registerScene(kSurvivalFixtureScene, "survival-fixture", buildSurvivalFixtureScene);
   engine.registerScene(kRefusedRaftScene, "refused-raft", [](Scene& s) { addRaft(s, {.pieces = {}}); });
   engine.registerScene(kHudFixtureScene, "hud-fixture", buildHudFixtureScene);
   engine.registerScene(kMotionFixtureScene, "motion-fixture", buildMotionFixtureScene);

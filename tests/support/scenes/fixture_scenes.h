@@ -19,6 +19,7 @@ inline constexpr int kRunnerTestScene = 100;    // the scenario runner's counter
 inline constexpr int kHookFixtureScene = 101;   // hook fishing: raft, launcher, sea, debris spawner, HUD
 inline constexpr int kFrontendDemoScene = 102;  // the window front end: sea, raft, debris, camera, HUD
 inline constexpr int kRefusedRaftScene = 104;   // a raft without pieces: refused as it is built
+inline constexpr int kSurvivalFixtureScene = 105;  // the hook fixture with vitals, inventory panel and water immersion
 inline constexpr int kHudFixtureScene = 130;     // HUD behaviours: tips, sliding panel, flip-book, drag and drop
 inline constexpr int kMotionFixtureScene = 131;  // scene motion: splash logo, spinner, pulse, circling camera, spear clips
 inline constexpr int kProbesFixtureScene = 132;  // diagnostic probes: the player's test, probe bodies, barrel probe

@@ -1,0 +1,216 @@
+#include "scenes/content/inventory.h"
+
+#include <string>
+
+#include "game/inventory/menuinventory.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/media/animation_player.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace tw {
+namespace {
+
+using M = MenuInventory;
+
+GameObject& element(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size) {
+  GameObject& o = parent.addChild(std::move(name));
+  o.add<RectTransform>([&](RectTransform& r) {
+    r.anchor = anchor;
+    r.size = size;
+  });
+  return o;
+}
+
+Ref<Text> label(GameObject& parent, std::string name, const Vec2& anchor, const char* text = "") {
+  return &element(parent, std::move(name), anchor, Vec2(160.0f, 20.0f)).add<Text>([&](Text& t) { t.text = text; });
+}
+
+Ref<Button> button(GameObject& parent, std::string name, const char* text, const Vec2& anchor,
+                   const Vec2& size = Vec2(140.0f, 40.0f)) {
+  GameObject& o = element(parent, std::move(name), anchor, size);
+  o.add<Image>([](Image& i) { i.sprite = "button"; });
+  o.add<Text>([&](Text& t) { t.text = text; });
+  return &o.add<Button>();
+}
+
+// An indicator: an object with a line of text, hidden by the panel as it starts.
+ObjectRef indicator(GameObject& parent, const char* name, const char* text, const Vec2& anchor) {
+  GameObject& o = element(parent, name, anchor, Vec2(260.0f, 30.0f));
+  o.add<Text>([&](Text& t) { t.text = text; });
+  return o.ref();
+}
+
+void bind(const Ref<Button>& b, MenuInventory& target, const char* method) {
+  if (b) b->onClick.addListener(target, method);
+}
+
+void setShown(ObjectRef o, bool shown) {
+  if (GameObject* g = o.get()) g->setActive(shown);
+}
+
+// The counters, in the resource kinds' order, down the window's left column.
+struct CounterSlot {
+  Ref<Text> M::*field;
+  const char* name;
+};
+constexpr CounterSlot kCounterSlots[] = {
+    {&M::BarrelValues, "barrels"}, {&M::ClothValues, "cloth"},   {&M::WaterBottleValues, "bottle"},
+    {&M::MetalValues, "metal"},    {&M::SeaFoodValues, "food"},  {&M::GrassValues, "grass"},
+    {&M::LeavesValues, "leaves"},  {&M::MedicValues, "medic"},   {&M::CratesValues, "crates"},
+    {&M::WoodValues, "wood"},      {&M::OilcaneValues, "oil"},   {&M::BushesValues, "bush"},
+    {&M::WoodplankValues, "plank"}};
+
+// A recipe entry: a title, its progress labels and its button.
+struct Entry {
+  const char* name;
+  const char* title;
+  Vec2 anchor;
+  std::vector<std::pair<Ref<Text> M::*, const char*>> progress;
+  const char* method;
+};
+
+}  // namespace
+
+InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
+  InventoryPanel out;
+  GameObject& panel = scene.create("inventory panel");
+  out.panel = panel.ref();
+  panel.add<RectTransform>([&](RectTransform& r) { r.size = params.canvas; });
+  panel.add<AudioSource>();
+
+  GameObject& openObject = element(panel, "inventory button", Vec2(0.06f, 0.1f), Vec2(100.0f, 100.0f));
+  openObject.add<Image>([](Image& i) { i.sprite = "inventory"; });
+  openObject.add<Text>([](Text& t) { t.text = "Inventory"; });
+  openObject.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"inventoryhint"}; });
+  out.openButton = &openObject.add<Button>();
+
+  GameObject& window = element(panel, "inventory window", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  out.window = window.ref();
+  window.add<Image>([](Image& i) { i.sprite = "panel"; });
+  out.closeButton = button(window, "close", "Close", Vec2(0.93f, 0.93f), Vec2(80.0f, 40.0f));
+
+  GameObject& burst = element(panel, "craft burst", Vec2(0.5f, 0.5f), Vec2(10.0f, 10.0f));
+  Ref<ParticleSystem> particle = &burst.add<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 200; });
+
+  auto toolButton = [&](const Ref<Button>& given, const char* name, const char* text, float x) {
+    return given ? given : button(panel, name, text, Vec2(x, 0.1f), Vec2(100.0f, 100.0f));
+  };
+  out.hammerButton = toolButton(params.hammerButton, "hammer button", "Hammer", 0.7f);
+  out.spearButton = toolButton(params.spearButton, "spear button", "Spear", 0.8f);
+
+  out.pauseButton = button(panel, "pause button", "Pause", Vec2(0.95f, 0.94f), Vec2(80.0f, 50.0f));
+  GameObject& pause = element(panel, "pause panel", Vec2(0.5f, 0.5f), Vec2(400.0f, 300.0f));
+  out.pausePanel = pause.ref();
+  pause.add<Image>([](Image& i) { i.sprite = "panel"; });
+  out.resumeButton = button(pause, "resume", "Resume", Vec2(0.5f, 0.75f));
+  Ref<Button> pauseRestart = button(pause, "pause restart", "Restart", Vec2(0.5f, 0.5f));
+  Ref<Button> pauseMenu = button(pause, "pause menu", "Menu", Vec2(0.5f, 0.25f));
+
+  GameObject& hint = element(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  hint.add<Text>([](Text& t) { t.text = "Craft a hammer: it builds the raft"; });
+
+  MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
+    m.craftparticle = particle;
+    GameObject& counters = element(window, "counters", Vec2(0.12f, 0.5f), Vec2(180.0f, 500.0f));
+    float y = 0.95f;
+    for (const CounterSlot& c : kCounterSlots) {
+      m.*c.field = label(counters, std::string("count ") + c.name, Vec2(0.5f, y));
+      y -= 0.075f;
+    }
+    const Entry entries[] = {
+        {"hammer recipe", "Hammer: 2 metal, 2 wood, 2 grass", Vec2(0.45f, 0.8f),
+         {{&M::metalValueneedinHammarCraft, "metal"},
+          {&M::WoodValueneedinHammarCraft, "wood"},
+          {&M::GrassValueneedinHammarCraft, "grass"}},
+         "Hammarcraft"},
+        {"spear recipe", "Spear: 5 metal, 5 wood, 5 grass", Vec2(0.45f, 0.6f),
+         {{&M::metalValueneedinSpearCraft, "metal"},
+          {&M::WoodValueneedinSpearCraft, "wood"},
+          {&M::GrassValueneedinSpearCraft, "grass"}},
+         "Spearcraft"},
+        {"wood conversion", "Wood: 3 crates, 3 planks, 3 barrels", Vec2(0.45f, 0.4f),
+         {{&M::CratesValuesinconversion, "crates"},
+          {&M::WoodplankValuesinconversion, "plank"},
+          {&M::BarrelValuesinconversion, "barrels"}},
+         "WoodConvert"},
+        {"grass conversion", "Grass: 5 bushes, 5 leaves", Vec2(0.45f, 0.2f),
+         {{&M::BushesValuesinconversion, "bush"}, {&M::LeavesValuesinconverion, "leaves"}},
+         "GrassConvert"},
+    };
+    for (const Entry& e : entries) {
+      GameObject& entry = element(window, e.name, e.anchor, Vec2(420.0f, 90.0f));
+      m.elseallInventory.push_back(entry.ref());
+      label(entry, "title", Vec2(0.4f, 0.8f), e.title);
+      float x = 0.15f;
+      for (const auto& [field, what] : e.progress) {
+        m.*field = label(entry, std::string("need ") + what, Vec2(x, 0.45f));
+        x += 0.25f;
+      }
+      bind(button(entry, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, e.method);
+    }
+    GameObject& consumables = element(window, "consumables", Vec2(0.85f, 0.5f), Vec2(200.0f, 300.0f));
+    m.elseallInventory.push_back(consumables.ref());
+    bind(button(consumables, "drink", "Drink water", Vec2(0.5f, 0.8f)), m, "UseofWaterbottle");
+    bind(button(consumables, "eat", "Eat food", Vec2(0.5f, 0.5f)), m, "Useoffoodpack");
+    bind(button(consumables, "heal", "Use medic kit", Vec2(0.5f, 0.2f)), m, "Useofhealthkit");
+
+    // The hint's own hammer entry, shown alone while the hint is up.
+    GameObject& hinted = element(window, "hinted hammer recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    m.HammarActiveinInventory = hinted.ref();
+    label(hinted, "title", Vec2(0.4f, 0.8f), "Craft the hammer: 2 metal, 2 wood, 2 grass");
+    bind(button(hinted, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Hammarcraft");
+
+    m.notenoughobjects = indicator(panel, "not enough", "Not enough resources", Vec2(0.5f, 0.2f));
+    m.converiondone = indicator(panel, "conversion done", "Converted", Vec2(0.5f, 0.26f));
+    m.craftdone = indicator(panel, "craft done", "Crafted", Vec2(0.5f, 0.26f));
+    m.LoadingObjectConvert = indicator(panel, "converting", "Converting...", Vec2(0.5f, 0.32f));
+    m.LoadingObjectCraft = indicator(panel, "crafting", "Crafting...", Vec2(0.5f, 0.32f));
+    m.LoadingObjectUse = indicator(panel, "using", "Using...", Vec2(0.5f, 0.32f));
+    m.HammarWorking = out.hammerButton;
+    m.SpearWorking = out.spearButton;
+    m.CraftMessageDisplay = label(panel, "craft message", Vec2(0.5f, 0.38f));
+    m.ConvertMessageDisplay = label(panel, "convert message", Vec2(0.5f, 0.38f));
+    m.btnsound = "btnsound";
+    m.equipsound = "equipsound";
+    m.usesound = "usesound";
+    m.ConsumeMessageDisplay = label(panel, "consume message", Vec2(0.5f, 0.44f));
+    m.Hammarcrafttutorial = hint.ref();
+    m.Animofinventorybtn = openObject.ref();
+  });
+  out.inventory = &m;
+
+  // Scene wiring: windows and panels open and close around the handlers.
+  window.setActive(false);
+  pause.setActive(false);
+  hint.setActive(false);
+  out.openButton->onClick.addListener([w = out.window] { setShown(w, true); });
+  bind(out.openButton, m, "StopTimeWhenrefill");
+  out.closeButton->onClick.addListener([w = out.window, hinted = m.HammarActiveinInventory, others = m.elseallInventory,
+                                        tip = m.Hammarcrafttutorial] {
+    setShown(w, false);
+    setShown(hinted, false);
+    setShown(tip, false);
+    for (ObjectRef o : others) setShown(o, true);
+  });
+  bind(out.closeButton, m, "StartTimeWhenrefill");
+  bind(out.pauseButton, m, "Pausebutton");
+  out.pauseButton->onClick.addListener([p = out.pausePanel] { setShown(p, true); });
+  bind(out.resumeButton, m, "resumebutton");
+  out.resumeButton->onClick.addListener([p = out.pausePanel] { setShown(p, false); });
+  bind(pauseRestart, m, "Restart");
+  bind(pauseMenu, m, "Menubutton");
+  for (const Ref<Button>* b : {&out.openButton, &out.pauseButton, &out.hammerButton, &out.spearButton})
+    if (*b) out.controls.push_back(b->object());
+  for (const Ref<Button>& b : params.restartButtons) bind(b, m, "Restart");
+  for (const Ref<Button>& b : params.menuButtons) bind(b, m, "Menubutton");
+  for (const Ref<Button>& b : params.nextButtons) bind(b, m, "Nextbutton");
+  return out;
+}
+
+}  // namespace tw

@@ -1,0 +1,70 @@
+#include "scenes/content/water.h"
+
+#include "game/survival/fog_looks.h"
+#include "game/survival/playerdamage.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_system.h"
+#include "platform/media/render_settings.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/content/content.h"
+
+namespace tw {
+
+WaterImmersion addWaterImmersion(Scene& scene, const WaterParams& params) {
+  WaterImmersion out;
+  // The fog starts as the scene's own: above water.
+  RenderSettings& fog = RenderSettings::current();
+  fog.fogColor = fog::kAboveWaterColor;
+  fog.fogDensity = fog::kAboveWaterDensity;
+
+  const Vec3 centre(params.centre.x, params.surface - params.size.y * 0.5f, params.centre.y);
+  GameObject& volume = addBox(scene, "water immersion", "Untagged", centre, params.size, true);
+  volume.add<AudioSource>();
+
+  // The two looks are effects in the world; the drops are a few drops on the HUD.
+  auto effect = [&](const char* name, float height, bool shown) {
+    GameObject& o = scene.create(name);
+    o.setPosition(Vec3(params.centre.x, height, params.centre.y));
+    o.add<ParticleSystem>([](ParticleSystem& p) {
+      p.playOnAwake = true;
+      p.maxParticles = 300;
+    });
+    o.setActive(shown);
+    return o.ref();
+  };
+  out.underwaterEffect = effect("underwater effect", params.surface - 1.0f, false);
+  out.originalEffect = effect("above-water effect", params.surface + 0.5f, true);
+  out.bubbles = effect("bubbles", params.surface - 1.5f, false);
+  GameObject& drops = scene.create("drops on screen");
+  drops.add<RectTransform>([&](RectTransform& r) { r.size = params.canvas; });
+  const Vec2 spots[] = {{0.2f, 0.7f}, {0.35f, 0.3f}, {0.6f, 0.8f}, {0.75f, 0.45f}, {0.9f, 0.2f}};
+  for (const Vec2& at : spots) {
+    GameObject& drop = drops.addChild("drop");
+    drop.add<RectTransform>([&](RectTransform& r) {
+      r.anchor = at;
+      r.size = Vec2(40.0f, 56.0f);
+    });
+    // A drop never takes a touch meant for a button under it.
+    drop.add<Image>([](Image& i) {
+      i.sprite = "drop";
+      i.raycastTarget = false;
+    });
+  }
+  out.drops = drops.ref();
+
+  out.volume = &volume.add<playerdamage>([&](playerdamage& w) {
+    w.watersplash = "watersplash";
+    w.wateremergeout = "wateremergeout";
+    w.UnderwaterEffect = out.underwaterEffect;
+    w.OriginalEffect = out.originalEffect;
+    w.bubbles = out.bubbles;
+    w.dropsonscreen = out.drops;
+    w.WeaponsBtn = params.weapons;
+  });
+  return out;
+}
+
+}  // namespace tw

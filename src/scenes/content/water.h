@@ -1,0 +1,35 @@
+#pragma once
+// Water immersion: a trigger volume over the sea (its own, so the hook's
+// "water" volume is untouched) with the playerdamage that damages a player
+// inside it, the underwater and above-water effects, bubbles, the drops
+// overlay, and the scene's fog set to the above-water look.
+
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace tw {
+class Button;
+class Scene;
+class playerdamage;
+
+struct WaterParams {
+  // Where the water is: the same numbers as the sea's.
+  float surface = -0.2f;
+  Vec2 centre{0.0f, 20.0f};
+  Vec3 size{80.0f, 60.0f, 80.0f};
+  // The weapon buttons that take no touches under water; each carries an image.
+  std::vector<Ref<Button>> weapons{};
+  Vec2 canvas{1280.0f, 720.0f};
+};
+
+struct WaterImmersion {
+  Ref<playerdamage> volume;
+  ObjectRef underwaterEffect, originalEffect, bubbles, drops;
+};
+
+// The volume's own checks refuse a weapon button that is missing or has no image.
+WaterImmersion addWaterImmersion(Scene& scene, const WaterParams& params);
+
+}  // namespace tw
