@@ -17,7 +17,7 @@
 #include "platform/ui/overlay_position.h"
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
-#include "refusals.h"
+#include "presentation_test_support.h"
 
 namespace tw {
 namespace {

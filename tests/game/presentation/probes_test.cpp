@@ -13,7 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
-#include "refusals.h"
+#include "presentation_test_support.h"
 
 namespace tw {
 namespace {
@@ -21,11 +21,7 @@ namespace {
 using probes::capsuleraycasting;
 using probes::hookcollider;
 
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using test::expectNear;
 
 template <class T>
 std::string field(const T& c, std::string_view name) {

@@ -12,16 +12,12 @@
 #include "platform/core/game_object.h"
 #include "platform/media/animation_player.h"
 #include "support/engine_fixture.h"
-#include "refusals.h"
+#include "presentation_test_support.h"
 
 namespace tw {
 namespace {
 
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using test::expectNear;
 
 class SceneMotionTest : public test::EngineTest {
  protected:
@@ -112,18 +108,33 @@ TEST_F(SceneMotionTest, ScaleObjPulsesFourSecondsEachWay) {
   EXPECT_EQ(o.localScale().y, 3.0f);
 }
 
-TEST_F(SceneMotionTest, ScaleObjStartedShrinkingAtZeroNeverPulses) {
-  GameObject& o = scene().create("stuck");
-  o.setPosition(Vec3(0.0f, -1.0f, 0.0f));
-  ScaleObj& s = o.add<ScaleObj>([](ScaleObj& s) {
-    s.speed = 10.0f;
-    s.comeback = true;
-    s.up = true;
-  });
-  quarterSeconds(80);
-  EXPECT_EQ(o.localScale(), Vec3(1.0f));
-  EXPECT_FALSE(s.isInvoking("comebackbooloff"));
-  EXPECT_FALSE(s.isInvoking("comebackbool"));
+TEST_F(SceneMotionTest, ScaleObjStopsPulsingWhenTheShrinkStartsAtOneOrLess) {
+  struct Case {
+    const char* name;
+    float speed;
+    bool comeback;
+    float z;  // the z scale from then on
+  };
+  const Case cases[] = {
+      {"started shrinking: the last written z is still 0", 10.0f, true, 1.0f},
+      {"grown to below 1 by 4.25 s", -0.1f, false, 1.0f - 17 * 0.025f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = scene().create(c.name);
+    o.setPosition(Vec3(0.0f, -1.0f, 0.0f));
+    ScaleObj& s = o.add<ScaleObj>([&](ScaleObj& s) {
+      s.speed = c.speed;
+      s.comeback = c.comeback;
+      s.up = true;
+    });
+    quarterSeconds(40);
+    EXPECT_NEAR(o.localScale().z, c.z, 1e-5f);
+    quarterSeconds(40);
+    EXPECT_NEAR(o.localScale().z, c.z, 1e-5f);
+    EXPECT_FALSE(s.isInvoking("comebackbooloff"));
+    EXPECT_FALSE(s.isInvoking("comebackbool"));
+  }
 }
 
 TEST_F(SceneMotionTest, ScaleObjRisesForHalfASecondThenEasesToHeightOne) {

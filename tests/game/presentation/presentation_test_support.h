@@ -1,6 +1,6 @@
 #pragma once
-// Content errors of presentation components: each case, built as a scene of
-// its own, must be refused with one error line naming the object and field.
+// Shared by the presentation tests: vector comparison, and content errors
+// that must refuse their scene.
 
 #include <functional>
 #include <string>
@@ -10,8 +10,17 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 
 namespace tw::test {
+
+inline void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// Each case, built as a scene of its own, must be refused with one error line naming the object and field.
 
 struct RefusalCase {
   const char* field;
