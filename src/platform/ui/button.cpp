@@ -5,21 +5,25 @@
 
 namespace tw {
 
-bool UiEvent::addListener(Component& target, std::string_view method) {
+bool UiEvent::addListener(Component& target, std::string_view method) { return addListener(target, method, {}); }
+
+bool UiEvent::addListener(Component& target, std::string_view method, std::string_view argument) {
   if (!target.info().method(method)) {
     Log::error("cannot bind \"" + std::string(method) + "\": " + target.info().name() + " of object \"" +
                target.gameObject().name() + "\" has no such method");
     return false;
   }
-  listeners_.push_back(Listener{Ref<Component>(&target), std::string(method), {}});
+  listeners_.push_back(Listener{Ref<Component>(&target), std::string(method), std::string(argument), {}});
   return true;
 }
 
-void UiEvent::addListener(std::function<void()> call) { listeners_.push_back(Listener{{}, {}, std::move(call)}); }
+void UiEvent::addListener(std::function<void()> call) { listeners_.push_back(Listener{{}, {}, {}, std::move(call)}); }
 
-bool UiEvent::calls(std::string_view className, std::string_view method) const {
+bool UiEvent::calls(std::string_view className, std::string_view method, std::string_view argument) const {
   for (const Listener& l : listeners_)
-    if (const Component* c = l.target.get(); c && l.method == method && c->info().name() == className) return true;
+    if (const Component* c = l.target.get();
+        c && l.method == method && c->info().name() == className && (argument.empty() || l.argument == argument))
+      return true;
   return false;
 }
 
@@ -30,7 +34,7 @@ void UiEvent::invoke() const {
     if (l.call) {
       l.call();
     } else if (Component* c = l.target.get()) {
-      c->callMethod(l.method);
+      c->callMethod(l.method, l.argument);
     }
   }
 }

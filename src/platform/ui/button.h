@@ -24,11 +24,14 @@ class UiEvent {
   // Call `method` of target by name when the event fires. An unknown method
   // logs one error now and is not added; false then.
   bool addListener(Component& target, std::string_view method);
+  // The same, passing `argument` to the method (a reward button passes its video name).
+  bool addListener(Component& target, std::string_view method, std::string_view argument);
   void addListener(std::function<void()> call);
   void removeAllListeners() { listeners_.clear(); }
   std::size_t listenerCount() const { return listeners_.size(); }
-  // A listener calls `method` (by name) on a live component of class `className`.
-  bool calls(std::string_view className, std::string_view method) const;
+  // A listener calls `method` (by name) on a live component of class `className`,
+  // with `argument` when one is given.
+  bool calls(std::string_view className, std::string_view method, std::string_view argument = {}) const;
   // Run every listener in the order added; method listeners whose object is gone are skipped.
   void invoke() const;
 
@@ -36,6 +39,7 @@ class UiEvent {
   struct Listener {
     Ref<Component> target;  // method listeners
     std::string method;
+    std::string argument;
     std::function<void()> call;  // plain listeners
   };
   std::vector<Listener> listeners_;

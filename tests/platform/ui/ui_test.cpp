@@ -27,12 +27,14 @@ class UiProbe : public Behaviour<UiProbe> {
         .field("button", &UiProbe::button)
         .method("Down", &UiProbe::Down)
         .method("Up", &UiProbe::Up)
-        .method("Clicked", &UiProbe::Clicked);
+        .method("Clicked", &UiProbe::Clicked)
+        .method("Named", &UiProbe::Named);
   }
   void update() override { ++ticks; }
   void Down() { calls.push_back("down@" + std::to_string(ticks)); }
   void Up() { calls.push_back("up@" + std::to_string(ticks)); }
   void Clicked() { calls.push_back("click@" + std::to_string(ticks)); }
+  void Named(std::string name) { calls.push_back("named " + name); }
 
   Ref<Text> label;
   Ref<Image> gauge;
@@ -108,6 +110,15 @@ TEST_F(UiTest, AnEventTellsWhichClassAndMethodItCalls) {
   scene().destroy(probe->gameObject());
   frames(1);
   EXPECT_FALSE(button->onClick.calls("UiProbe", "Clicked")) << "the target is gone";
+}
+
+TEST_F(UiTest, AListenerCanPassAnArgumentToItsMethod) {
+  Button& reward = scene().create("reward").add<Button>();
+  reward.onClick.addListener(*probe, "Named", "wood");
+  reward.click();
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"named wood"}));
+  EXPECT_TRUE(reward.onClick.calls("UiProbe", "Named", "wood"));
+  EXPECT_FALSE(reward.onClick.calls("UiProbe", "Named", "grass"));
 }
 
 TEST_F(UiTest, ListenersOfDestroyedObjectsAreSkipped) {
