@@ -68,7 +68,7 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   int rc = 0;
   if (!cl.scenario.empty()) {
     const tw::ScenarioResult r = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario);
-    rc = r.refused ? 2 : r.failed > 0 ? 1 : 0;
+    rc = r.exitCode();
   } else {
     engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
     if (!engine.sceneLoadPending()) {

@@ -1,5 +1,9 @@
 #include "app/scenario_runner.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -28,10 +32,31 @@ std::pair<std::string, std::string> firstWord(std::string_view s) {
   return {t.substr(0, sp), trim(std::string_view(t).substr(sp))};
 }
 
-std::optional<long> parseCount(const std::string& s) {
+// Longest runs one line may ask for; a larger count is a malformed line.
+constexpr long kMaxFrames = 1'000'000;
+constexpr double kMaxSeconds = 10'000;
+// A scenario is a short text; anything larger is not one.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+// Echoed commands and findings are cut to this many characters.
+constexpr std::size_t kMaxEcho = 160;
+
+// A whole number from 0 to `most`.
+std::optional<long> parseCount(const std::string& s, long most = INT_MAX) {
   auto n = parseNumber(s);
-  if (!n || *n < 0 || *n != static_cast<double>(static_cast<long>(*n))) return std::nullopt;
+  if (!n || !(*n >= 0 && *n <= static_cast<double>(most)) || *n != std::floor(*n)) return std::nullopt;
   return static_cast<long>(*n);
+}
+
+// A preference value: a whole number in the range of a signed 32-bit integer.
+std::optional<std::int32_t> parsePrefValue(const std::string& s) {
+  auto n = parseNumber(s);
+  if (!n || !(*n >= INT32_MIN && *n <= INT32_MAX) || *n != std::floor(*n)) return std::nullopt;
+  return static_cast<std::int32_t>(*n);
+}
+
+std::string shorten(std::string text) {
+  if (text.size() > kMaxEcho) text = text.substr(0, kMaxEcho) + "... (" + std::to_string(text.size()) + " characters)";
+  return text;
 }
 
 // "Class.field" or "Class.field[3]".
@@ -65,9 +90,11 @@ Outcome failed(std::string d) { return {Outcome::Failed, std::move(d)}; }
 Outcome malformed(std::string d) { return {Outcome::Malformed, std::move(d)}; }
 Outcome check(bool ok, std::string found) { return ok ? passed() : failed("found " + std::move(found)); }
 
+// Runs commands, or with `dry` only checks that each line is well formed
+// (every handler returns right after reading its arguments).
 class Session {
  public:
-  Session(Engine& e) : engine_(e) {}
+  Session(Engine* e, bool dry) : engine_(e), dry_(dry) {}
 
   Outcome execute(const std::string& command, const std::string& args) {
     if (command == "scene") return scene(args);
@@ -95,25 +122,28 @@ class Session {
   Outcome scene(const std::string& args) {
     auto n = parseCount(args);
     if (!n) return malformed("scene takes a scene index");
-    engine_.loadScene(static_cast<int>(*n));
-    if (!engine_.sceneLoadPending()) return failed("no scene with index " + args);
-    engine_.runFrames(1);  // the load happens at the end of this frame
-    if (engine_.scene().refused()) return {Outcome::Refused, engine_.scene().refusal()};
-    engine_.runFrames(1);  // the scene's first frame
+    if (dry_) return done();
+    engine_->loadScene(static_cast<int>(*n));
+    if (!engine_->sceneLoadPending()) return failed("no scene with index " + args);
+    engine_->runFrames(1);  // the load happens at the end of this frame
+    if (engine_->scene().refused()) return {Outcome::Refused, engine_->scene().refusal()};
+    engine_->runFrames(1);  // the scene's first frame
     return done();
   }
 
   Outcome frames(const std::string& args) {
-    auto n = parseCount(args);
-    if (!n) return malformed("frames takes a whole number");
-    engine_.runFrames(static_cast<int>(*n));
+    auto n = parseCount(args, kMaxFrames);
+    if (!n) return malformed("frames takes a whole number from 0 to " + std::to_string(kMaxFrames));
+    if (dry_) return done();
+    engine_->runFrames(static_cast<int>(*n));
     return done();
   }
 
   Outcome seconds(const std::string& args) {
     auto s = parseNumber(args);
-    if (!s || *s < 0) return malformed("seconds takes a number of seconds");
-    engine_.runSeconds(*s);
+    if (!s || !(*s >= 0 && *s <= kMaxSeconds)) return malformed("seconds takes a number of seconds from 0 to 10000");
+    if (dry_) return done();
+    engine_->runSeconds(*s);
     return done();
   }
 
@@ -129,7 +159,7 @@ class Session {
       error = "no component class \"" + cls + "\"";
       return std::nullopt;
     }
-    t.component = engine_.scene().findComponent(*t.info, true);
+    t.component = engine_->scene().findComponent(*t.info, true);
     if (needInstance && !t.component) {
       error = "no " + cls + " in the scene";
       return std::nullopt;
@@ -141,6 +171,7 @@ class Session {
     auto [path, argument] = firstWord(args);
     const auto dot = path.find('.');
     if (dot == std::string::npos) return malformed("call takes Class.method [argument]");
+    if (dry_) return done();
     std::string error;
     auto t = target(path.substr(0, dot), true, error);
     if (!t) return failed(error);
@@ -176,6 +207,7 @@ class Session {
     auto [pathText, value] = firstWord(args);
     auto p = parsePath(pathText);
     if (!p || value.empty()) return malformed("set takes Class.field VALUE");
+    if (dry_) return done();
     Target t;
     std::string error;
     const FieldInfo* f = field(*p, t, error);
@@ -189,6 +221,7 @@ class Session {
     auto [pathText, value] = firstWord(args);
     auto p = parsePath(pathText);
     if (!p || value.empty()) return malformed("expect takes Class.field VALUE");
+    if (dry_) return done();
     Target t;
     std::string error;
     const FieldInfo* f = field(*p, t, error);
@@ -211,28 +244,31 @@ class Session {
 
   Outcome setPref(const std::string& args) {
     auto [key, value] = firstWord(args);
-    auto v = parseNumber(value);
-    if (key.empty() || !v) return malformed("set-pref takes KEY INTEGER");
+    auto v = parsePrefValue(value);
+    if (key.empty() || !v) return malformed("set-pref takes KEY and a 32-bit INTEGER");
+    if (dry_) return done();
     std::string error;
     PreferenceStore* s = store(error);
     if (!s) return failed(error);
-    s->setInt(key, static_cast<std::int32_t>(*v));
+    s->setInt(key, *v);
     return done();
   }
 
   Outcome expectPref(const std::string& args) {
     auto [key, value] = firstWord(args);
-    auto v = parseNumber(value);
-    if (key.empty() || !v) return malformed("expect-pref takes KEY INTEGER");
+    auto v = parsePrefValue(value);
+    if (key.empty() || !v) return malformed("expect-pref takes KEY and a 32-bit INTEGER");
+    if (dry_) return done();
     std::string error;
     PreferenceStore* s = store(error);
     if (!s) return failed(error);
     const std::int32_t found = s->getInt(key);
-    return check(found == static_cast<std::int32_t>(*v), s->hasKey(key) ? std::to_string(found) : "absent (reads 0)");
+    return check(found == *v, s->hasKey(key) ? std::to_string(found) : "absent (reads 0)");
   }
 
   Outcome expectAbsent(const std::string& args) {
     if (args.empty() || args.find(' ') != std::string::npos) return malformed("expect-absent takes KEY");
+    if (dry_) return done();
     std::string error;
     PreferenceStore* s = store(error);
     if (!s) return failed(error);
@@ -241,6 +277,7 @@ class Session {
 
   Outcome wipePrefs(const std::string& args) {
     if (!args.empty()) return malformed("wipe-prefs takes nothing");
+    if (dry_) return done();
     std::string error;
     PreferenceStore* s = store(error);
     if (!s) return failed(error);
@@ -250,6 +287,7 @@ class Session {
 
   Outcome expectLog(const std::string& args) {
     if (args.empty()) return malformed("expect-log takes TEXT");
+    if (dry_) return done();
     const bool found = capture_.contains(args);
     std::string last = capture_.lines().empty() ? "no line" : "last line \"" + capture_.lines().back().text + "\"";
     capture_.clear();
@@ -259,20 +297,23 @@ class Session {
   Outcome expectTimescale(const std::string& args) {
     auto v = parseNumber(args);
     if (!v) return malformed("expect-timescale takes a number");
-    return check(std::abs(*v - engine_.timeScale()) <= 1e-4, FieldValue::ofNumber(engine_.timeScale()).str());
+    if (dry_) return done();
+    return check(std::abs(*v - engine_->timeScale()) <= 1e-4, FieldValue::ofNumber(engine_->timeScale()).str());
   }
 
   Outcome expectCount(const std::string& args) {
     auto [tag, count] = firstWord(args);
     auto n = parseCount(count);
     if (tag.empty() || !n) return malformed("expect-count takes TAG N");
-    const std::size_t found = engine_.scene().countWithTag(tag);
+    if (dry_) return done();
+    const std::size_t found = engine_->scene().countWithTag(tag);
     return check(found == static_cast<std::size_t>(*n), std::to_string(found));
   }
 
   Outcome network(const std::string& args) {
     NetworkMode mode;
     if (!parseNetworkMode(args, mode)) return malformed("network takes online, offline or auto");
+    if (dry_) return done();
     Device::current().setNetworkMode(mode);
     return done();
   }
@@ -280,6 +321,7 @@ class Session {
   Outcome memory(const std::string& args) {
     auto mb = parseCount(args);
     if (!mb || *mb == 0) return malformed("memory takes a size in MB");
+    if (dry_) return done();
     Device::current().setSystemMemoryMB(static_cast<int>(*mb));
     return done();
   }
@@ -287,13 +329,15 @@ class Session {
   Outcome platform(const std::string& args) {
     PlatformKind kind;
     if (!parsePlatformKind(args, kind)) return malformed("platform takes android, ios or desktop");
+    if (dry_) return done();
     Device::current().setPlatform(kind);
     return done();
   }
 
   Outcome key(const std::string& args) {
     if (args.empty() || args.find(' ') != std::string::npos) return malformed("key takes a key name");
-    engine_.input().queueKeyDown(args);
+    if (dry_) return done();
+    engine_->input().queueKeyDown(args);
     return done();
   }
 
@@ -302,67 +346,107 @@ class Session {
     std::string name, extra;
     float x, y, z;
     if (!(in >> name >> x >> y >> z) || (in >> extra)) return malformed("spawn takes TEMPLATE X Y Z");
+    if (dry_) return done();
     const Template* t = Templates::find(name);
     if (!t) return failed("no template \"" + name + "\"");
-    engine_.scene().instantiate(*t, Vec3(x, y, z), t->rotation);
+    engine_->scene().instantiate(*t, Vec3(x, y, z), t->rotation);
     return done();
   }
 
-  Engine& engine_;
+  Engine* engine_;  // null in a dry session
+  bool dry_;
   LogCapture capture_;
 };
 
-}  // namespace
+// Each command line of a text: its number, the command and its arguments.
+struct Line {
+  int number;
+  std::string command, args, text;
+};
 
-ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
-
-ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& name) {
-  ScenarioResult result;
-  Session session(engine_);
+std::vector<Line> commandLines(const std::string& text) {
+  std::vector<Line> out;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    std::string content = line.substr(0, line.find('#'));
+    std::string content = trim(line.substr(0, line.find('#')));
     auto [command, args] = firstWord(content);
-    if (command.empty()) continue;
-    const Outcome o = session.execute(command, args);
-    const std::string where = name + ":" + std::to_string(number) + ": " + trim(content);
-    switch (o.kind) {
-      case Outcome::Done:
-        break;
-      case Outcome::Passed:
-        ++result.passed;
-        break;
-      case Outcome::Failed:
-        ++result.failed;
-        out_ << where << ": FAILED: " << o.detail << "\n";
-        break;
-      case Outcome::Malformed:
-        ++result.failed;
-        result.malformed = true;
-        out_ << where << ": malformed line: " << o.detail << "; the run stops here\n";
-        break;
-      case Outcome::Refused:
-        ++result.failed;
-        result.refused = true;
-        out_ << where << ": REFUSED: " << o.detail << "; the run stops here\n";
-        break;
+    if (!command.empty()) out.push_back({number, std::move(command), std::move(args), std::move(content)});
+  }
+  return out;
+}
+
+std::string where(const std::string& name, const Line& line) {
+  return name + ":" + std::to_string(line.number) + ": " + shorten(line.text);
+}
+
+}  // namespace
+
+int ScenarioResult::exitCode() const { return unrunnable || refused ? 2 : failed > 0 ? 1 : 0; }
+
+ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+std::optional<std::string> ScenarioRunner::check(const std::string& text, const std::string& name) {
+  Session dry(nullptr, true);
+  for (const Line& line : commandLines(text)) {
+    const Outcome o = dry.execute(line.command, line.args);
+    if (o.kind == Outcome::Malformed) return where(name, line) + ": malformed line: " + shorten(o.detail);
+  }
+  return std::nullopt;
+}
+
+ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& name) {
+  ScenarioResult result;
+  // The whole file is read first: a line that cannot be understood stops the file before anything runs.
+  if (auto problem = check(text, name)) {
+    out_ << *problem << "; the file is not run\n";
+    result.unrunnable = true;
+    return result;
+  }
+  Session session(&engine_, false);
+  for (const Line& line : commandLines(text)) {
+    const Outcome o = session.execute(line.command, line.args);
+    if (o.kind == Outcome::Passed) ++result.passed;
+    if (o.kind == Outcome::Failed) {
+      ++result.failed;
+      out_ << where(name, line) << ": FAILED: " << shorten(o.detail) << "\n";
     }
-    if (result.malformed || result.refused) break;
+    if (o.kind == Outcome::Refused) {
+      ++result.failed;
+      result.refused = true;
+      out_ << where(name, line) << ": REFUSED: " << o.detail << "; the run stops here\n";
+      break;
+    }
   }
   out_ << result.passed << " passed, " << result.failed << " failed\n";
   return result;
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    out_ << "cannot read scenario file " << path << "\n0 passed, 1 failed\n";
-    return ScenarioResult{0, 1, true};
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return run(text.str(), path);
+  namespace fs = std::filesystem;
+  const auto refuse = [&](const std::string& why) {
+    out_ << "scenario file " << shorten(path) << ": " << why << "\n";
+    ScenarioResult r;
+    r.unrunnable = true;
+    return r;
+  };
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return refuse("no such file");
+  // A folder, a device or a pipe is never a scenario, and could be read without end.
+  if (!fs::is_regular_file(status)) return refuse("not a regular file");
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return refuse("cannot be read (" + ec.message() + ")");
+  if (size > kMaxFileBytes)
+    return refuse("too large (" + std::to_string(size) + " bytes; a scenario has at most " +
+                  std::to_string(kMaxFileBytes) + ")");
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || (!in && !in.eof())) return refuse("cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) return refuse("too large (it grew while being read)");
+  return run(text, path);
 }
 
 }  // namespace tw

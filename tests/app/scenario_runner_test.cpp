@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "platform/device/preference_store.h"
-#include "support/scenes/runner_test_scene.h"
-#include "support/scenes/fixture_scenes.h"
 #include "support/engine_fixture.h"
+#include "support/scenes/fixture_scenes.h"
+#include "support/scenes/runner_test_scene.h"
 
 namespace tw::test {
 namespace {
@@ -92,14 +92,17 @@ TEST_F(Runner, ProblemsAreReportedNotCrashed) {
       {"scene 100\nexpect RunnerCounter.nothing 1", "FAILED: RunnerCounter has no field \"nothing\"", false},
       {"scene 100\nexpect RunnerCounter.history[9] 1", "FAILED: no entry 9 (the list has 1)", false},
       {"scene 100\ncall RunnerCounter.Add lots", "FAILED: argument \"lots\" does not fit", false},
+      {"scene 100\ncall RunnerCounter.Add 1e30", "FAILED: argument \"1e30\" does not fit", false},
+      {"scene 100\nset RunnerCounter.count 2.5", "FAILED: cannot set RunnerCounter.count to \"2.5\"", false},
+      {"scene 100\nset RunnerCounter.count 1e300", "FAILED: cannot set RunnerCounter.count", false},
       {"scene 100\ncall RunnerCounter.Fly", "FAILED: RunnerCounter has no method \"Fly\"", false},
       {"spawn nothing 0 0 0", "FAILED: no template \"nothing\"", false},
       {"expect-log never written", "FAILED: found", false},
   };
   for (const Case& c : cases) {
     const ScenarioResult r = play(c.script);
-    EXPECT_GE(r.failed, 1) << c.script;
-    EXPECT_EQ(r.malformed, c.malformed) << c.script;
+    EXPECT_EQ(r.unrunnable, c.malformed) << c.script;
+    EXPECT_EQ(r.exitCode(), c.malformed ? 2 : 1) << c.script;
     EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << "\n" << out.str();
   }
 }
@@ -107,7 +110,8 @@ TEST_F(Runner, ProblemsAreReportedNotCrashed) {
 TEST_F(Runner, ARefusedSceneIsReportedAndStopsTheRun) {
   const ScenarioResult r = play("scene 104\nframes 5\nexpect RunnerCounter.count 1\n");
   EXPECT_TRUE(r.refused);
-  EXPECT_FALSE(r.malformed);
+  EXPECT_FALSE(r.unrunnable);
+  EXPECT_EQ(r.exitCode(), 2);
   EXPECT_EQ(r.failed, 1) << "the expectation after the refused scene never ran";
   EXPECT_NE(out.str().find("t.scn:1: scene 104: REFUSED: scene \"refused-raft\" refused: object \"raft\", "
                            "field \"pieces\": a raft needs at least one piece; the run stops here"),
@@ -115,10 +119,43 @@ TEST_F(Runner, ARefusedSceneIsReportedAndStopsTheRun) {
       << out.str();
 }
 
-TEST_F(Runner, MalformedLineStopsTheRun) {
-  const ScenarioResult r = play("scene 100\nframes -1\nexpect RunnerCounter.count 99\n");
-  EXPECT_TRUE(r.malformed);
-  EXPECT_EQ(r.failed, 1) << "the expectation after the malformed line never ran";
+TEST_F(Runner, MalformedLineAnywhereStopsTheFileBeforeAnythingRuns) {
+  const ScenarioResult r = play("scene 100\nset-pref seen 1\nexpect RunnerCounter.count 99\nframes -1\n");
+  EXPECT_TRUE(r.unrunnable);
+  EXPECT_EQ(r.exitCode(), 2);
+  EXPECT_EQ(r.passed + r.failed, 0);
+  EXPECT_FALSE(PreferenceStore::current()->hasKey("seen")) << "no line before the malformed one ran";
+  EXPECT_EQ(out.str(), "t.scn:4: frames -1: malformed line: frames takes a whole number from 0 to 1000000; the file is not run\n");
+  EXPECT_EQ(play("scene 100\nexpect RunnerCounter.count 1\n").exitCode(), 0);
+}
+
+TEST_F(Runner, NumbersBeyondTheirBoundsAreMalformedLines) {
+  const struct {
+    const char* line;
+    bool fine;
+  } cases[] = {
+      {"frames 1000000", true},         {"frames 1000001", false},     {"frames 1e300", false},
+      {"frames 2.5", false},            {"seconds 10000", true},       {"seconds 10000.5", false},
+      {"seconds nan", false},           {"seconds inf", false},        {"seconds -0.1", false},
+      {"set-pref k -2147483648", true}, {"set-pref k 2147483648", false}, {"set-pref k 1.5", false},
+      {"expect-pref k 1e300", false},   {"expect-pref k nan", false},  {"memory 1e300", false},
+      {"memory 4096", true},            {"scene 1e20", false},         {"expect-count Box 1e30", false},
+      {"expect RunnerCounter.history[1e30] 1", false},
+  };
+  for (const auto& c : cases) {
+    const auto problem = ScenarioRunner::check(c.line, "t.scn");
+    EXPECT_EQ(!problem, c.fine) << c.line << ": " << problem.value_or("fine");
+  }
+}
+
+TEST_F(Runner, EchoedLinesAreCutShort) {
+  const std::string huge(5'000'000, 'x');
+  for (const std::string& script : {"frobnicate " + huge, "scene 100\nset RunnerCounter.label " + huge +
+                                                           "\nexpect RunnerCounter.label y" + huge}) {
+    play(script);
+    EXPECT_LT(out.str().size(), 1000u) << out.str().substr(0, 300);
+    EXPECT_NE(out.str().find("characters)"), std::string::npos) << out.str().substr(0, 300);
+  }
 }
 
 }  // namespace

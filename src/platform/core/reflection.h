@@ -11,8 +11,10 @@
 // table a new field type; UI widgets specialise it so that a label field reads
 // as its text, a gauge as its fill and a button as its interactable state.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +57,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
   static bool write(T& v, std::string_view text) {
     auto n = parseNumber(text);
     if (!n) return false;
+    // A whole-number field takes only whole numbers it can hold (converting others is undefined).
+    if constexpr (std::is_integral_v<T>)
+      if (!(*n >= static_cast<double>(std::numeric_limits<T>::min()) &&
+            *n < static_cast<double>(std::numeric_limits<T>::max()) + 1.0) || *n != std::floor(*n))
+        return false;
     v = static_cast<T>(*n);
     return true;
   }
