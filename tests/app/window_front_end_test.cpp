@@ -29,6 +29,7 @@
 #include "platform/media/render_settings.h"
 #include "platform/media/sea.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
@@ -264,6 +265,25 @@ TEST_F(WindowTest, PointerPressAndReleaseReachTheButton) {
     ASSERT_EQ(run(), kWindowOk);
     EXPECT_EQ(events, c.expected);
     EXPECT_EQ(held, c.framesHeld);
+  }
+}
+
+TEST_F(WindowTest, APanelOverAButtonKeepsThePointerFromItUnlessItLetsHitsThrough) {
+  for (const bool panelTakesHits : {true, false}) {
+    SCOPED_TRACE(panelTakesHits ? "panel takes hits" : "panel lets hits through");
+    scene().clear();
+    events.clear();
+    button();
+    GameObject& panel = scene().create("panel");
+    panel.add<RectTransform>([](RectTransform& r) { r.size = Vec2(4000.0f, 4000.0f); });
+    panel.add<Image>([&](Image& i) { i.raycastTarget = panelTakesHits; });
+    pushes = {{2, [] { pushMouse(SDL_MOUSEMOTION, 80, 45), pushMouse(SDL_MOUSEBUTTONDOWN, 80, 45); }},
+              {4, [] { pushMouse(SDL_MOUSEBUTTONUP, 80, 45); }}};
+    options.frames = 7;
+    ASSERT_EQ(run(), kWindowOk);
+    const std::vector<std::string> expected =
+        panelTakesHits ? std::vector<std::string>{} : std::vector<std::string>{"press", "release", "click"};
+    EXPECT_EQ(events, expected);
   }
 }
 

@@ -8,7 +8,7 @@
 namespace tw {
 namespace {
 
-// The gate only switches the authored objects; a missing one is skipped.
+// The gate only switches the authored objects; one destroyed meanwhile is skipped.
 void show(const ObjectRef& object, bool active) {
   if (GameObject* o = object.get()) o->setActive(active);
 }
@@ -47,10 +47,11 @@ void InternetConnection::describe(ClassBuilder<InternetConnection>& b) {
 
 void InternetConnection::awake() {
   const std::pair<const char*, const ObjectRef*> objects[] = {
-      {"connectingpanel", &connectingpanel},         {"connectedpanel", &connectedpanel}, {"notconnected", &notconnected},
-      {"MenuPanel", &MenuPanel},                     {"MainConnectingPanel", &MainConnectingPanel},
-      {"companysplesh", &companysplesh},             {"Bars", &Bars},
-      {"soundbg", &soundbg},                         {"Ads", &Ads},
+      {"connectingpanel", &connectingpanel}, {"connectedpanel", &connectedpanel},
+      {"notconnected", &notconnected},       {"MenuPanel", &MenuPanel},
+      {"MainConnectingPanel", &MainConnectingPanel}, {"companysplesh", &companysplesh},
+      {"Bars", &Bars},                       {"soundbg", &soundbg},
+      {"Ads", &Ads},
   };
   for (const auto& [field, ref] : objects)
     if (!*ref) gameObject().scene().refuse(gameObject(), field, "no object is set");

@@ -18,6 +18,12 @@ void show(const ObjectRef& object, bool active) {
   if (GameObject* o = object.get()) o->setActive(active);
 }
 
+// Presence is what counts: a saved game whose flag reads 0 is still a saved game.
+bool savedGameExists() {
+  const PreferenceStore* store = PreferenceStore::current();
+  return store && store->hasKey(keys::kGamePlayed);
+}
+
 }  // namespace
 
 void MainMenu::describe(ClassBuilder<MainMenu>& b) {
@@ -38,14 +44,12 @@ void MainMenu::describe(ClassBuilder<MainMenu>& b) {
       .method("btnsoundeffect", &M::btnsoundeffect);
 }
 
-// Presence is what counts: a saved game whose flag reads 0 is still a saved game.
 void MainMenu::awake() {
   Scene& scene = gameObject().scene();
   if (!continuebtn) scene.refuse(gameObject(), "continuebtn", "no button is set");
   if (!earsegamedata) scene.refuse(gameObject(), "earsegamedata", "no object is set");
   if (!loadingscreen) scene.refuse(gameObject(), "loadingscreen", "no object is set");
-  const PreferenceStore* store = PreferenceStore::current();
-  show(continuebtn.object(), store && store->hasKey(keys::kGamePlayed));
+  show(continuebtn.object(), savedGameExists());
 }
 
 // A menu reached from a paused game must not stay frozen.
@@ -57,8 +61,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::startgame() {
-  const PreferenceStore* store = PreferenceStore::current();
-  if (store && store->hasKey(keys::kGamePlayed)) {
+  if (savedGameExists()) {
     show(earsegamedata, true);
     return;
   }

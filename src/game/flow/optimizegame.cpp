@@ -1,5 +1,7 @@
 #include "game/flow/optimizegame.h"
 
+#include <string_view>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -9,6 +11,14 @@
 
 namespace tw {
 namespace {
+
+struct MemoryTier {
+  std::string_view logLine;
+  int qualityLevel;
+  bool shadowsOff;
+  int maxParticles;
+  float farClip;
+};
 
 // Half-open bands, so a device of exactly 1 GB or 2 GB gets the tier its
 // size names and not the heaviest settings.
@@ -23,13 +33,13 @@ constexpr Band kBands[] = {
 };
 constexpr MemoryTier kTopTier{"For 4 GB Ram", 4, false, 500, 1000.0f};
 
-}  // namespace
-
-const MemoryTier& OptimizeGame::tierFor(int memoryMB) {
+const MemoryTier& tierFor(int memoryMB) {
   for (const Band& band : kBands)
     if (memoryMB < band.belowMB) return band.tier;
   return kTopTier;
 }
+
+}  // namespace
 
 void OptimizeGame::start() {
   const MemoryTier& tier = tierFor(Device::current().systemMemoryMB());

@@ -7,27 +7,14 @@
 //
 // Memory tiers, in MB: below 1000, 1000 to 1999, 2000 to 2999, 3000 and up.
 
-#include <string_view>
-
 #include "platform/core/component.h"
 
 namespace tw {
-
-struct MemoryTier {
-  std::string_view logLine;
-  int qualityLevel;
-  bool shadowsOff;
-  int maxParticles;
-  float farClip;
-};
 
 class OptimizeGame : public Behaviour<OptimizeGame> {
  public:
   static constexpr const char* kClassName = "OptimizeGame";
   static void describe(ClassBuilder<OptimizeGame>&) {}
-
-  // The tier of a memory size.
-  static const MemoryTier& tierFor(int memoryMB);
 
   void start() override;
 };

@@ -55,10 +55,10 @@ Button& button(GameObject& parent, const std::string& name, Vec2 anchor, const c
   return b;
 }
 
-// A decline control: the menu's own handler, then the panel is put away.
-void hides(Button& b, const ObjectRef& panel) {
-  b.onClick.addListener([panel] {
-    if (GameObject* p = panel.get()) p->setActive(false);
+// A click that also shows or puts away a panel, after the menu's own handlers.
+void switches(Button& b, const ObjectRef& panel, bool active) {
+  b.onClick.addListener([panel, active] {
+    if (GameObject* p = panel.get()) p->setActive(active);
   });
 }
 
@@ -78,7 +78,7 @@ void buildMainMenu(Scene& scene, const MainMenuParams& params, MainMenuContent& 
   label(erase, "erase question", Vec2(0.5f, 0.62f), "Start a new game? Your saved raft will be lost.");
   out.confirmNewGame = &button(erase, "new game yes", Vec2(0.38f, 0.42f), "Yes", menu, "newgame");
   out.declineNewGame = &button(erase, "new game no", Vec2(0.62f, 0.42f), "No", menu, "no");
-  hides(*out.declineNewGame, erase.ref());
+  switches(*out.declineNewGame, erase.ref(), false);
   erase.setActive(false);
 
   GameObject& quit = screen(scene, "quit dialog", params.canvas, "dialog");
@@ -87,11 +87,9 @@ void buildMainMenu(Scene& scene, const MainMenuParams& params, MainMenuContent& 
   label(quit, "quit question", Vec2(0.5f, 0.62f), "Leave the raft?");
   out.confirmQuit = &button(quit, "quit yes", Vec2(0.38f, 0.42f), "Yes", menu, "yes");
   out.declineQuit = &button(quit, "quit no", Vec2(0.62f, 0.42f), "No", menu, "no");
-  hides(*out.declineQuit, quit.ref());
+  switches(*out.declineQuit, quit.ref(), false);
   // Quitting asks first; the dialog comes up with the level-complete ad.
-  out.quit->onClick.addListener([dialog = quit.ref()] {
-    if (GameObject* d = dialog.get()) d->setActive(true);
-  });
+  switches(*out.quit, quit.ref(), true);
 
   GameObject& loading = screen(scene, "loading screen", params.canvas, "loading");
   out.loadingScreen = loading.ref();
