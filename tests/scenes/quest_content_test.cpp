@@ -6,9 +6,15 @@
 
 #include <functional>
 
+#include "game/survival/playerdamage.h"
+#include "platform/addons/first_person_controller.h"
 #include "platform/device/preference_store.h"
+#include "scenes/content/first_person.h"
 #include "scenes/content/quests.h"
+#include "scenes/content/raft.h"
+#include "scenes/content/sea.h"
 #include "scenes/content/tools.h"
+#include "scenes/content/water.h"
 #include "support/engine_fixture.h"
 #include "support/scenes/fixture_scenes.h"
 
@@ -61,6 +67,82 @@ TEST_F(QuestContent, ABuilderWithoutWhatItNeedsRefusesTheScene) {
       EXPECT_NE(l.text.find(c.field), std::string::npos) << l.text;
     }
   }
+}
+
+// The window front end only reports the pointer: a drag on the joystick walks
+// the player, a drag on the look pad turns it.
+TEST_F(QuestContent, ThePlayerWalksAndLooksWithDragsOnTheScreen) {
+  registerFixtureScenes(engine);
+  engine.loadScene(kQuestFixtureScene);
+  frames(30);
+  GameObject& player = *scene().findWithTag("Player");
+  auto drag = [&](Vec2 from, Vec2 to, int holdFrames) {
+    engine.input().setPointer(from, true);
+    frames(1);
+    engine.input().setPointer(to, true);
+    frames(holdFrames);
+    engine.input().setPointer(to, false);
+    frames(1);
+  };
+  const Vec3 start = player.position();
+  const Vec2 stick(0.12f * 1280.0f, 0.2f * 720.0f);
+  drag(stick, stick + Vec2(0.0f, 80.0f), 30);  // full forward for half a second
+  EXPECT_NEAR(player.position().z - start.z, 1.5f, 0.2f);
+  EXPECT_NEAR(player.position().x - start.x, 0.0f, 0.05f);
+  const Vec3 stopped = player.position();
+  frames(30);
+  EXPECT_NEAR(glm::distance(player.position(), stopped), 0.0f, 0.02f) << "letting go stops it";
+
+  const Vec2 pad(0.72f * 1280.0f, 0.62f * 720.0f);
+  drag(pad, pad + Vec2(120.0f, 0.0f), 1);  // 120 units to the right: 30 degrees
+  EXPECT_NEAR(player.eulerAngles().y, 30.0f, 0.5f);
+}
+
+// The player as a player moves it: W held on the keyboard walks it off the
+// raft's far edge into the sea, where the water immersion takes over; the
+// on-screen stick pulled back swims it to the raft, where it climbs out.
+TEST_F(QuestContent, ThePlayerWalksOffTheRaftIntoTheSeaAndClimbsBackOnThroughItsControls) {
+  engine.registerScene(900, "raft at sea", [](Scene& s) {
+    addRaft(s, {});  // the deck is 4 wide, from z -6 to 2, at height 0.3
+    addFirstPersonPlayer(s, {});
+    addSea(s, {});
+    addWaterImmersion(s, {});
+  });
+  engine.loadScene(900);
+  frames(30);
+  GameObject& player = *scene().findWithTag("Player");
+  FirstPersonController& controller = *player.get<FirstPersonController>();
+  playerdamage& water = *scene().findComponent<playerdamage>();
+  ASSERT_TRUE(controller.isGrounded());
+  const float standing = player.position().y;
+  EXPECT_FALSE(water.damage);
+
+  engine.input().queueKeyDown("W");
+  int frame = 0;
+  while (!controller.isSwimming() && ++frame < 240) frames(1);
+  engine.input().queueKeyUp("W");
+  ASSERT_TRUE(controller.isSwimming()) << "still at " << player.position().z;
+  EXPECT_GT(player.position().z, 2.0f);
+  frames(60);
+  EXPECT_TRUE(water.damage);
+  EXPECT_TRUE(water.UnderwaterEffect->activeSelf());
+  EXPECT_NEAR(player.position().y, -0.2f, 0.15f) << "afloat at the surface";
+
+  const Vec2 stick(0.12f * 1280.0f, 0.2f * 720.0f);
+  engine.input().setPointer(stick, true);
+  frames(1);
+  engine.input().setPointer(stick - Vec2(0.0f, 80.0f), true);  // pulled all the way back
+  frame = 0;
+  while (!(controller.isGrounded() && !controller.isClimbing()) && ++frame < 360) frames(1);
+  engine.input().setPointer(stick - Vec2(0.0f, 80.0f), false);
+  frames(30);
+  EXPECT_TRUE(controller.isGrounded());
+  EXPECT_NEAR(player.position().y, standing, 0.05f) << "standing on the deck again";
+  EXPECT_LT(player.position().z, 2.0f);
+  EXPECT_FALSE(controller.isSwimming());
+  EXPECT_FALSE(water.damage);
+  EXPECT_FALSE(water.UnderwaterEffect->activeSelf());
+  EXPECT_TRUE(water.dropsonscreen->activeSelf()) << "just out of the water";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void DragInput::readInput(Input& input) {
   }
   DragHandler* handler = pressed_.get();
   if (!handler || at == last_) return;
+  moved_ = at - last_;
   last_ = at;
   if (!dragging_) {
     dragging_ = true;

@@ -10,7 +10,8 @@
 //                left mid-drag). A press with no move is no drag.
 // The press goes to the topmost draggable element under the pointer: the one
 // drawn last, which is the latest in the scene's order. Listeners read the
-// pointer themselves (Input::pointerPosition, in canvas units).
+// pointer themselves (Input::pointerPosition, in canvas units), or how far it
+// moved since the last event (DragInput::moved).
 
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"  // UiEvent
@@ -26,7 +27,6 @@ class DragHandler : public Behaviour<DragHandler> {
   UiEvent onDrag;
   UiEvent onEndDrag;
 
-  // Makes sure the engine follows drags.
   // Enabled, on an active object, with a rectangle.
   bool draggable() const;
 };
@@ -38,6 +38,9 @@ class DragInput : public FrameSystem {
   static DragInput& current();
 
   bool dragging() const { return dragging_; }
+  // How far the pointer moved since the drag's previous event: since the
+  // press for onBeginDrag (and the onDrag that follows it at once).
+  Vec2 moved() const { return moved_; }
   void readInput(Input& input) override;
 
  private:
@@ -48,6 +51,7 @@ class DragInput : public FrameSystem {
   bool wasDown_ = false;
   bool dragging_ = false;
   Vec2 last_{0.0f};
+  Vec2 moved_{0.0f};
 };
 
 }  // namespace tw

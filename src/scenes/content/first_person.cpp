@@ -29,11 +29,11 @@ FirstPerson addFirstPersonPlayer(Scene& scene, const FirstPersonParams& params) 
   // A drag on the stick's pad moves it: the pad's rim is full deflection.
   DragHandler& drag = stick.add<DragHandler>();
   const Ref<Joystick> j = &joystick;
-  const Ref<RectTransform> pad = stick.get<RectTransform>();
-  drag.onDrag.addListener([j, pad] {
-    if (!j || !pad) return;
+  const Ref<RectTransform> stickRect = stick.get<RectTransform>();
+  drag.onDrag.addListener([j, stickRect] {
+    if (!j || !stickRect) return;
     const Device& device = Device::current();
-    const Rect r = pad->rectOn(Vec2(float(device.screenWidth()), float(device.screenHeight())));
+    const Rect r = stickRect->rectOn(Vec2(float(device.screenWidth()), float(device.screenHeight())));
     const Vec2 half = r.size() * 0.5f;
     if (half.x > 0.0f && half.y > 0.0f) j->setValue((Engine::current().input().pointerPosition() - r.centre()) / half);
   });
@@ -60,6 +60,20 @@ FirstPerson addFirstPersonPlayer(Scene& scene, const FirstPersonParams& params) 
   });
   out.player = &player;
   out.view = &eyes;
+
+  // Dragging across the upper right of the screen looks around, as on a
+  // phone (and with the mouse held on desktop); the controls below stay clear.
+  GameObject& pad = scene.create("look pad");
+  pad.add<RectTransform>([](RectTransform& r) {
+    r.anchor = Vec2(0.72f, 0.62f);
+    r.size = Vec2(720.0f, 480.0f);
+  });
+  DragHandler& look = pad.add<DragHandler>();
+  const Ref<FirstPersonController> controller = player.get<FirstPersonController>();
+  look.onDrag.addListener([controller, degrees = params.lookDegreesPerUnit] {
+    const Vec2 moved = DragInput::current().moved();
+    if (controller) controller->look(moved.x * degrees, -moved.y * degrees);
+  });
   return out;
 }
 

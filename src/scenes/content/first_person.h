@@ -1,7 +1,9 @@
 #pragma once
 // The first-person player: an object tagged "Player" on a dynamic capsule
-// body, moved by a first-person controller (keys or the on-screen joystick),
-// with its eyes (the scene's camera) as a child, and the joystick on the HUD.
+// body, moved by a first-person controller, with its eyes (the scene's
+// camera) as a child. It walks with the W, A, S, D or arrow keys, or a drag
+// on the on-screen joystick (bottom left); a drag across the upper right of
+// the screen looks around.
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -17,6 +19,7 @@ struct FirstPersonParams {
   float walkSpeed = 3.0f;
   float swimSpeed = 1.5f;
   bool camera = true;  // put the scene's camera in the eyes
+  float lookDegreesPerUnit = 0.25f;  // turn per canvas unit dragged on the look pad
 };
 
 struct FirstPerson {

@@ -56,6 +56,20 @@ TEST_F(DragTest, APressThatMovesBeginsDragsAndEndsOnRelease) {
                                               "tile:end@400,500"}));
 }
 
+TEST_F(DragTest, EachEventKnowsHowFarThePointerMovedSinceTheLastOne) {
+  DragHandler& tile = element("tile", Vec2(200.0f, 200.0f));
+  std::vector<Vec2> moves;
+  auto record = [&] { moves.push_back(DragInput::current().moved()); };
+  tile.onBeginDrag.addListener(record);
+  tile.onDrag.addListener(record);
+  pointerFrame({210, 190}, true);
+  pointerFrame({230, 180}, true);  // begins: moved from the press, not from nothing
+  pointerFrame({230, 180}, true);
+  pointerFrame({225, 220}, true);
+  pointerFrame({225, 220}, false);
+  EXPECT_EQ(moves, (std::vector<Vec2>{{20, -10}, {20, -10}, {-5, 40}}));
+}
+
 TEST_F(DragTest, APressWithoutAMoveOrOffTheElementIsNoDrag) {
   element("tile", Vec2(200.0f, 200.0f));
   pointerFrame({200, 200}, true);
