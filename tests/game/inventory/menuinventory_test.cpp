@@ -265,6 +265,31 @@ TEST_F(MenuInventoryTest, AConsumableWithoutVitalsInTheSceneSpendsAndShowsNothin
   EXPECT_EQ(vibrations(), 0);
 }
 
+// The kit writes 100 whatever full health is; the gauge shows 100 / startingHealth at the next damage call.
+TEST_F(MenuInventoryTest, AHealthKitWritesOneHundredWhateverTheStartingHealth) {
+  struct Case {
+    float startingHealth;
+    float gauge;
+  };
+  for (const Case& c : {Case{80.0f, 1.0f}, Case{200.0f, 0.5f}, Case{400.0f, 0.25f}}) {
+    SCOPED_TRACE(c.startingHealth);
+    engine.registerScene(200, "kit", [&](Scene& s) {
+      buildVitals(s, c.startingHealth);
+      buildInventory(s);
+    });
+    engine.loadScene(200);
+    frames(2);
+    PlayerHealth& health = *scene().findComponent<PlayerHealth>();
+    MenuInventory& panel = *scene().findComponent<MenuInventory>();
+    health.TakeDamage(health.startingHealth * 0.9f);
+    store->setInt("medic", 1);
+    panel.Useofhealthkit();
+    EXPECT_FLOAT_EQ(health.currentHealth, 100.0f);
+    health.TakeDamage(0.0f);
+    EXPECT_FLOAT_EQ(health.healthSlider->fillAmount, c.gauge);
+  }
+}
+
 TEST_F(MenuInventoryTest, ABottleAtFullThirstIsStillConsumed) {
   store->setInt("bottle", 1);
   vitals->ThirstObject->fillAmount = 1.0f;
@@ -390,6 +415,21 @@ TEST_F(HammerHintTest, FiresInTheFirstFramePastSixtySecondsOncePerSavedGame) {
   seconds(65.0);
   EXPECT_FALSE(shown(inventory->Hammarcrafttutorial));
   EXPECT_TRUE(shown(inventory->elseallInventory[0]));
+}
+
+// Quarter-second frames sum to exactly 60.0: that frame does not fire the hint, the next one does.
+TEST_F(HammerHintTest, AFrameEndingAtExactlySixtySecondsDoesNotFireIt) {
+  engine.loadScene(kGameScene);
+  engine.frame(0.25);  // the load
+  inventory = scene().findComponent<MenuInventory>();
+  const FieldInfo& clock = *inventory->classInfo().field("timer");
+  for (int frame = 0; frame < 240; ++frame) engine.frame(0.25);
+  ASSERT_EQ(clock.read(inventory).number, 60.0);
+  EXPECT_FALSE(shown(inventory->Hammarcrafttutorial));
+  EXPECT_EQ(store->getInt("Hammart"), 0);
+  engine.frame(0.25);
+  EXPECT_TRUE(shown(inventory->Hammarcrafttutorial));
+  EXPECT_EQ(store->getInt("Hammart"), 1);
 }
 
 TEST_F(HammerHintTest, AGameSavedBeforeTheHintCountsAgainAndAWipeBringsItBack) {

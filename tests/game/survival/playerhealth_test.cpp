@@ -73,6 +73,35 @@ TEST_F(PlayerHealthTest, AVitalAtExactlyOneHundredthNeitherWarnsNorFails) {
   }
 }
 
+// The drain itself lands on 0.01: one frame's step above it, in the float
+// arithmetic of a real frame. That frame hides the warning and does not fail;
+// the next one, below 0.01, fails.
+TEST_F(PlayerHealthTest, ADrainLandingOnExactlyOneHundredthNeitherWarnsNorFails) {
+  const float step = PlayerHealth::kDrainPerSecond * static_cast<float>(engine.config().frameTime);
+  const float above = 0.01f + step;
+  ASSERT_EQ(above - step, 0.01f) << "a start one float step off would not land on 0.01";
+  PlayerHealth::startloss = 1;
+  vitals.ThirstObject->fillAmount = above;
+  vitals.HungerObject->fillAmount = above;
+  frames(1);
+  ASSERT_TRUE(shown(vitals.refillmsgthirst));
+  ASSERT_TRUE(shown(vitals.refillmsghunger));
+
+  PlayerHealth::startloss = 0;
+  frames(1);
+  EXPECT_EQ(static_cast<float>(vitals.ThirstObject->fillAmount), 0.01f);
+  EXPECT_EQ(static_cast<float>(vitals.HungerObject->fillAmount), 0.01f);
+  EXPECT_FALSE(shown(vitals.refillmsgthirst));
+  EXPECT_FALSE(shown(vitals.refillmsghunger));
+  EXPECT_FALSE(shown(vitals.failedob));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  frames(1);
+  EXPECT_LT(static_cast<float>(vitals.ThirstObject->fillAmount), 0.01f);
+  EXPECT_TRUE(shown(vitals.failedob));
+  EXPECT_FALSE(shown(vitals.refillmsgthirst)) << "hidden on the frame before, and failure leaves it so";
+}
+
 TEST_F(PlayerHealthTest, HealthAtExactlyOneHundredthByDamageNeitherWarnsNorFails) {
   vitals.TakeDamage(99.0f);
   frames(3);

@@ -8,9 +8,11 @@
 #include "game/survival/playerdamage.h"
 #include "game/survival/playerhealth.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/device/preference_store.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "scenes/content/inventory.h"
 #include "scenes/content/vitals.h"
 #include "scenes/content/water.h"
 #include "support/engine_fixture.h"
@@ -45,6 +47,73 @@ TEST_F(SurvivalContent, TheFixtureSceneBuildsAndRuns) {
   EXPECT_NE(scene().findComponent<MenuInventory>(), nullptr);
   EXPECT_NE(scene().findComponent<playerdamage>(), nullptr);
   EXPECT_EQ(log.count("refused"), 0);
+}
+
+// The panels' buttons reach their handlers when clicked as a player would:
+// opening the inventory holds the drain and closing it lets it run and brings
+// the full inventory back after the hint; pause and resume; the consumables;
+// the failure panel's controls.
+TEST_F(SurvivalContent, TheInventoryAndVitalsButtonsReachTheirHandlers) {
+  engine.add(std::make_unique<PreferenceStore>(":memory:"));
+  InventoryPanel inv;
+  VitalsPanel vit;
+  engine.registerScene(200, "survival-wiring", [&](Scene& s) {
+    GameObject& p = player(s);
+    inv = addInventory(s, {});
+    vit = addVitals(s, {.player = p.ref(), .whenFailed = inv.controls, .controls = inv.inventory});
+  });
+  engine.loadScene(200);
+  frames(2);
+  PreferenceStore& store = *PreferenceStore::current();
+  // The usable button whose click calls `method` of the panel.
+  auto press = [&](const char* method) {
+    for (Button* b : scene().findComponents<Button>()) {
+      if (!b->usable() || !b->onClick.calls("MenuInventory", method)) continue;
+      b->click();
+      return true;
+    }
+    return false;
+  };
+
+  EXPECT_FALSE(press("UseofWaterbottle")) << "inside the closed window";
+  inv.openButton->click();
+  EXPECT_TRUE(inv.window->activeSelf());
+  EXPECT_EQ(PlayerHealth::startloss, 1);
+  const std::pair<const char*, const char*> uses[] = {
+      {"UseofWaterbottle", "bottle"}, {"Useoffoodpack", "food"}, {"Useofhealthkit", "medic"}};
+  for (const auto& [method, key] : uses) {
+    SCOPED_TRACE(method);
+    store.setInt(key, 1);
+    EXPECT_TRUE(press(method));
+    EXPECT_EQ(store.getInt(key), 0);
+  }
+  for (const char* method : {"Hammarcraft", "Spearcraft", "WoodConvert", "GrassConvert"}) EXPECT_TRUE(press(method)) << method;
+
+  // The hint reduces the window to the hammer; closing brings the rest back and lets the drain run.
+  seconds(61.0);
+  ASSERT_EQ(store.getInt("Hammart"), 1);
+  EXPECT_TRUE(inv.inventory->HammarActiveinInventory->activeSelf());
+  inv.closeButton->click();
+  EXPECT_FALSE(inv.window->activeSelf());
+  EXPECT_EQ(PlayerHealth::startloss, 0);
+  EXPECT_FALSE(inv.inventory->HammarActiveinInventory->activeSelf());
+  EXPECT_FALSE(inv.inventory->Hammarcrafttutorial->activeSelf());
+  for (ObjectRef o : inv.inventory->elseallInventory) EXPECT_TRUE(o->activeSelf()) << o->name();
+
+  inv.pauseButton->click();
+  EXPECT_TRUE(inv.pausePanel->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  inv.resumeButton->click();
+  EXPECT_FALSE(inv.pausePanel->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  vit.health->TakeDamage(500.0f);
+  frames(1);
+  EXPECT_TRUE(vit.failedPanel->activeSelf());
+  for (ObjectRef o : inv.controls) EXPECT_FALSE(o->activeSelf()) << o->name();
+  EXPECT_TRUE(vit.menuButton->onClick.calls("MenuInventory", "Menubutton"));
+  vit.restartButton->click();
+  EXPECT_TRUE(engine.sceneLoadPending());
 }
 
 TEST_F(SurvivalContent, AStartingHealthOfZeroOrLessIsRefused) {
