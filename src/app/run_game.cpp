@@ -34,15 +34,20 @@ int runHeadless(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* 
   return 0;
 }
 
-int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot, bool bench) {
+tw::WindowOptions windowOptions(const tw::Settings& settings) {
   tw::WindowOptions options;
+  options.width = settings.getInt("window.width", options.width);
+  options.height = settings.getInt("window.height", options.height);
+  return options;
+}
+
+int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot, bool bench) {
+  tw::WindowOptions options = windowOptions(settings);
   // A refused start scene closes the window after the frame that built it.
   options.beforeFrame = [&engine, bot](int) {
     if (engine.scene().refused()) engine.requestQuit();
     if (bot) bot->beforeFrame();
   };
-  options.width = settings.getInt("window.width", options.width);
-  options.height = settings.getInt("window.height", options.height);
   options.frames = settings.getInt("run.frames", -1);
   options.screenshotPath = settings.getString("run.screenshot", "");
   return bench ? tw::runWindowBench(engine, options, std::cout) : tw::runWindow(engine, options);
@@ -66,9 +71,15 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   registerScenes(engine);
 
   int rc = 0;
-  if (!cl.scenario.empty()) {
-    const tw::ScenarioResult r = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario);
-    rc = r.exitCode();
+  if (!cl.scenario.empty() && cl.headless) {
+    rc = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario).exitCode();
+  } else if (!cl.scenario.empty()) {
+    // In the window every frame is drawn, and "screenshot FILE" lines write what it shows.
+    rc = tw::driveWindow(engine, windowOptions(settings), [&](tw::DrivenWindow& window) {
+      tw::ScenarioRunner runner(engine, std::cout);
+      runner.onScreenshot([&window](const std::string& path) { return window.screenshot(path); });
+      return runner.runFile(cl.scenario).exitCode();
+    });
   } else {
     engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
     if (!engine.sceneLoadPending()) {

@@ -94,7 +94,8 @@ Outcome check(bool ok, std::string found) { return ok ? passed() : failed("found
 // (every handler returns right after reading its arguments).
 class Session {
  public:
-  Session(Engine* e, bool dry) : engine_(e), dry_(dry) {}
+  using Screenshot = std::function<bool(const std::string&)>;
+  Session(Engine* e, bool dry, const Screenshot* screenshot = nullptr) : engine_(e), dry_(dry), screenshot_(screenshot) {}
 
   Outcome execute(const std::string& command, const std::string& args) {
     if (command == "scene") return scene(args);
@@ -115,6 +116,7 @@ class Session {
     if (command == "platform") return platform(args);
     if (command == "key") return key(args);
     if (command == "spawn") return spawn(args);
+    if (command == "screenshot") return screenshot(args);
     return malformed("unknown command \"" + command + "\"");
   }
 
@@ -353,8 +355,17 @@ class Session {
     return done();
   }
 
+  Outcome screenshot(const std::string& path) {
+    if (path.empty()) return malformed("screenshot takes FILE");
+    if (dry_) return done();
+    if (!screenshot_ || !*screenshot_) return failed("no window to take it from (run without --headless)");
+    if (!(*screenshot_)(path)) return failed("cannot write " + path);
+    return done();
+  }
+
   Engine* engine_;  // null in a dry session
   bool dry_;
+  const Screenshot* screenshot_;
   LogCapture capture_;
 };
 
@@ -403,7 +414,7 @@ ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& n
     result.unrunnable = true;
     return result;
   }
-  Session session(&engine_, false);
+  Session session(&engine_, false, &screenshot_);
   for (const Line& line : commandLines(text)) {
     const Outcome o = session.execute(line.command, line.args);
     if (o.kind == Outcome::Passed) ++result.passed;

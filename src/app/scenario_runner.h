@@ -8,6 +8,7 @@
 // understood (frames beyond 1,000,000 and seconds beyond 10,000 included).
 // Echoed commands and findings are cut short.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,10 +35,13 @@ class ScenarioRunner {
   ScenarioResult runFile(const std::string& path);
   // The message for the first line of `text` that cannot be understood, or nothing; runs nothing.
   static std::optional<std::string> check(const std::string& text, const std::string& name);
+  // What "screenshot FILE" lines call (the window's); without it they fail.
+  void onScreenshot(std::function<bool(const std::string& path)> write) { screenshot_ = std::move(write); }
 
  private:
   Engine& engine_;
   std::ostream& out_;
+  std::function<bool(const std::string&)> screenshot_;
 };
 
 }  // namespace tw

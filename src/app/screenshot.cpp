@@ -2,13 +2,25 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/gl.h"
 #include "platform/core/log.h"
 
 namespace tw {
+namespace {
+
+bool namesJpeg(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".jpg" || ext == ".jpeg";
+}
+
+}  // namespace
 
 bool writeScreenshot(const std::string& path, int width, int height) {
   if (width <= 0 || height <= 0) {
@@ -23,7 +35,9 @@ bool writeScreenshot(const std::string& path, int width, int height) {
   std::vector<unsigned char> flipped(pixels.size());
   for (int y = 0; y < height; ++y)
     std::memcpy(&flipped[std::size_t(y) * row], &pixels[std::size_t(height - 1 - y) * row], row);
-  if (!stbi_write_png(path.c_str(), width, height, 3, flipped.data(), int(row))) {
+  const bool written = namesJpeg(path) ? stbi_write_jpg(path.c_str(), width, height, 3, flipped.data(), kJpegQuality)
+                                       : stbi_write_png(path.c_str(), width, height, 3, flipped.data(), int(row));
+  if (!written) {
     Log::error("screenshot: cannot write " + path);
     return false;
   }

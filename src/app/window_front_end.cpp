@@ -67,19 +67,25 @@ class WindowDraw : public FrameSystem {
   FrontEnd* frontEnd = nullptr;
 };
 
-class FrontEnd {
+class FrontEnd : public DrivenWindow {
  public:
   FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options), controls_(engine) {}
-  ~FrontEnd();
+  ~FrontEnd() override;
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
 
   bool open();
   int run();
-  // The draw step: the 3D view, then the HUD over it.
-  void drawFrame();
+  int drive(const std::function<int(DrivenWindow&)>& body);
+  // The draw step: the 3D view, then the HUD over it; a driven window shows
+  // the frame and reads its events too.
+  void drawStep();
+  bool screenshot(const std::string& path) override;
 
  private:
+  void drawFrame();
+  void present();
+  WindowDraw& installDrawStep();
   void readEvents();
   void handle(const SDL_Event& e);
   void pointerAt(float x, float y) { pointer_ = Vec2(x, y); }
@@ -101,6 +107,7 @@ class FrontEnd {
   std::vector<SDL_GameController*> controllers_;
   int drawnWidth_ = 0, drawnHeight_ = 0;
   bool closeRequested_ = false;
+  bool driven_ = false;
 
   // The pointer in window pixels (y down), from mouse and finger events. A
   // press is latched until the HUD has seen it, so a tap within one frame counts.
@@ -121,7 +128,7 @@ class FrontEnd {
 };
 
 void WindowDraw::draw() {
-  if (frontEnd) frontEnd->drawFrame();
+  if (frontEnd) frontEnd->drawStep();
 }
 
 bool FrontEnd::open() {
@@ -205,11 +212,15 @@ FrontEnd::~FrontEnd() {
   SDL_Quit();
 }
 
-int FrontEnd::run() {
-  WindowDraw* drawStep = engine_.service<WindowDraw>();
-  if (!drawStep) drawStep = &engine_.add(std::make_unique<WindowDraw>());
-  drawStep->frontEnd = this;
+WindowDraw& FrontEnd::installDrawStep() {
+  WindowDraw* step = engine_.service<WindowDraw>();
+  if (!step) step = &engine_.add(std::make_unique<WindowDraw>());
+  step->frontEnd = this;
+  return *step;
+}
 
+int FrontEnd::run() {
+  WindowDraw* drawStep = &installDrawStep();
   int code = kWindowOk;
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 before = SDL_GetPerformanceCounter();
@@ -228,13 +239,42 @@ int FrontEnd::run() {
     if (last && !options_.screenshotPath.empty() &&
         !writeScreenshot(options_.screenshotPath, drawnWidth_, drawnHeight_))
       code = kScreenshotFailed;
-    SDL_GL_SwapWindow(window_);
-    fences_.frameSubmitted();
+    present();
     if (last) break;
     applyDeviceRequests();
   }
   drawStep->frontEnd = nullptr;
   return code;
+}
+
+int FrontEnd::drive(const std::function<int(DrivenWindow&)>& body) {
+  WindowDraw& step = installDrawStep();
+  driven_ = true;
+  const int code = body(*this);
+  step.frontEnd = nullptr;
+  return code;
+}
+
+void FrontEnd::present() {
+  SDL_GL_SwapWindow(window_);
+  fences_.frameSubmitted();
+}
+
+void FrontEnd::drawStep() {
+  drawFrame();
+  if (!driven_) return;
+  present();
+  // Keys and presses reach the next frame, as in a window the loop runs.
+  readEvents();
+  applyDeviceRequests();
+}
+
+// The back buffer is undefined after a swap: the view is drawn again to be read.
+bool FrontEnd::screenshot(const std::string& path) {
+  drawFrame();
+  const bool written = writeScreenshot(path, drawnWidth_, drawnHeight_);
+  present();
+  return written;
 }
 
 void FrontEnd::readEvents() {
@@ -373,6 +413,12 @@ int runWindow(Engine& engine, const WindowOptions& options) {
   FrontEnd frontEnd(engine, options);
   if (!frontEnd.open()) return kWindowUnavailable;
   return frontEnd.run();
+}
+
+int driveWindow(Engine& engine, const WindowOptions& options, const std::function<int(DrivenWindow&)>& drive) {
+  FrontEnd frontEnd(engine, options);
+  if (!frontEnd.open()) return kWindowUnavailable;
+  return frontEnd.drive(drive);
 }
 
 }  // namespace tw

@@ -39,4 +39,20 @@ inline constexpr int kScreenshotFailed = 2;
 // log one error line; the engine is left as it was for the caller to shut down.
 int runWindow(Engine& engine, const WindowOptions& options);
 
+// A window that the caller steps: while `drive` runs, every engine frame
+// (Engine::runFrames, at the fixed frame time) is drawn and shown, and the
+// window's events are read after it. A scripted run (a scenario in the
+// window) reaches a moment frame by frame and writes what it sees.
+class DrivenWindow {
+ public:
+  virtual ~DrivenWindow() = default;
+  // Draw the scene as it stands and write it to `path` (see writeScreenshot).
+  virtual bool screenshot(const std::string& path) = 0;
+};
+
+// Open the window (options.width x height; frames, screenshotPath and
+// beforeFrame are not used), run `drive` and close it. Returns what `drive`
+// returns, or kWindowUnavailable without calling it.
+int driveWindow(Engine& engine, const WindowOptions& options, const std::function<int(DrivenWindow&)>& drive);
+
 }  // namespace tw

@@ -98,6 +98,8 @@ TEST_F(Runner, ProblemsAreReportedNotCrashed) {
       {"scene 100\ncall RunnerCounter.Fly", "FAILED: RunnerCounter has no method \"Fly\"", false},
       {"spawn nothing 0 0 0", "FAILED: no template \"nothing\"", false},
       {"expect-log never written", "FAILED: found", false},
+      {"screenshot", "malformed line: screenshot takes FILE", true},
+      {"screenshot shot.png", "FAILED: no window to take it from", false},
   };
   for (const Case& c : cases) {
     const ScenarioResult r = play(c.script);

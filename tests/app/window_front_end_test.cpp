@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/player_controls.h"
+#include "app/scenario_runner.h"
 #include "app/sound_output.h"
 #include "game/inventory/menuinventory.h"
 #include "platform/addons/first_person_controller.h"
@@ -427,6 +430,40 @@ TEST_F(WindowTest, DeviceScreenRequestsReachTheWindow) {
     EXPECT_EQ(pic.width, c.width ? c.width : device.displayWidth());
     EXPECT_EQ(pic.height, c.height ? c.height : device.displayHeight());
   }
+}
+
+TEST_F(WindowTest, AScenarioInTheWindowDrawsItsFramesAndWritesWhatTheyShow) {
+  seaAndBox();
+  const std::string jpeg = shot + ".jpg";
+  std::ostringstream out;
+  const int code = driveWindow(engine, options, [&](DrivenWindow& window) {
+    ScenarioRunner runner(engine, out);
+    runner.onScreenshot([&](const std::string& path) { return window.screenshot(path); });
+    return runner.run("frames 3\nscreenshot " + shot + "\nscreenshot " + jpeg + "\nscreenshot /nonexistent-dir/x.png\n", "t.scn")
+        .exitCode();
+  });
+  EXPECT_EQ(code, 1) << "the unwritable screenshot fails the run";
+  EXPECT_NE(out.str().find("t.scn:4: screenshot /nonexistent-dir/x.png: FAILED: cannot write"), std::string::npos) << out.str();
+  EXPECT_EQ(engine.frameCount(), 3) << "a screenshot draws the frame again, it does not run one";
+
+  const Picture png = load(shot), jpg = load(jpeg);
+  ASSERT_EQ(png.width, kWidth);
+  ASSERT_EQ(jpg.width, kWidth);
+  std::ifstream head(jpeg, std::ios::binary);
+  EXPECT_EQ(head.get(), 0xFF) << "a .jpg name writes a JPEG";
+  EXPECT_EQ(head.get(), 0xD8);
+  // The same view in both, the box in the middle; JPEG only blurs it a little.
+  int red = 0, far = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel a = png.at(x, y), b = jpg.at(x, y);
+      red += a.r > a.g + 80 && a.r > a.b + 80;
+      far += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+    }
+  EXPECT_GT(red, kWidth * kHeight / 50) << "the box is missing";
+  EXPECT_LT(far, kWidth * kHeight / 100);
+  std::error_code ignored;
+  std::filesystem::remove(jpeg, ignored);
 }
 
 TEST_F(WindowTest, FailuresAreOneErrorLineAndACode) {
