@@ -67,6 +67,7 @@ void Autoplay::beforeFrame() {
       if (hookOut || !engine_.scene().anyComponent<InstantiateHook>()) return;
       if (Button* b = throwButton()) {
         UiInput::current().queue(*b, PointerAction::Press);
+        totalsAtThrow_ = totals();
         phase_ = Phase::Charging;
         phaseEnds_ = now + Random::range(0.3f, 1.2f);
       }
@@ -89,16 +90,19 @@ void Autoplay::beforeFrame() {
   }
 }
 
+std::array<std::int32_t, kResourceKinds.size()> Autoplay::totals() const {
+  std::array<std::int32_t, kResourceKinds.size()> t{};
+  if (const PreferenceStore* store = PreferenceStore::current())
+    for (std::size_t i = 0; i < kResourceKinds.size(); ++i) t[i] = store->getInt(kResourceKinds[i].key);
+  return t;
+}
+
 void Autoplay::reportCatch() {
-  PreferenceStore* store = PreferenceStore::current();
-  if (!store) return;
+  const auto now = totals();
   std::string caught;
-  for (std::size_t i = 0; i < kResourceKinds.size(); ++i) {
-    const std::int32_t total = store->getInt(kResourceKinds[i].key);
-    if (total > lastTotals_[i])
-      caught.append(" ").append(kResourceKinds[i].key).append("+").append(std::to_string(total - lastTotals_[i]));
-    lastTotals_[i] = total;
-  }
+  for (std::size_t i = 0; i < kResourceKinds.size(); ++i)
+    if (now[i] > totalsAtThrow_[i])
+      caught.append(" ").append(kResourceKinds[i].key).append("+").append(std::to_string(now[i] - totalsAtThrow_[i]));
   out_ << "autoplay: throw " << throws_ << " at " << static_cast<long long>(engine_.time()) << " s:"
        << (caught.empty() ? " nothing caught" : caught) << '\n';
 }

@@ -34,6 +34,8 @@ class Autoplay {
   Button* reachableButton(std::string_view className, std::string_view method);
   // In the menu scene: start a game once. False outside the menu.
   bool inMenu();
+  // The store's resource totals now (zeros without a store).
+  std::array<std::int32_t, kResourceKinds.size()> totals() const;
   void reportCatch();
 
   Engine& engine_;
@@ -42,7 +44,8 @@ class Autoplay {
   double phaseEnds_ = 0.0;  // game time at which a hold or a rest ends
   int throws_ = 0;
   Ref<MainMenu> chosenIn_;  // the menu in which a game was chosen
-  std::array<std::int32_t, kResourceKinds.size()> lastTotals_{};
+  // The totals when the throw began: what a continued game had saved is not this run's catch.
+  std::array<std::int32_t, kResourceKinds.size()> totalsAtThrow_{};
 };
 
 }  // namespace tw

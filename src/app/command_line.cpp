@@ -162,6 +162,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
   app.add_flag("--headless", cl.headless, "run without a window");
   app.add_flag("--autoplay", cl.autoplay, "let a bot play (throws the hook, reports the catch)");
   app.add_flag("--bench", cl.bench, "draw frames unpaced in the window (--frames, default 3000) and report frame times and memory");
+  app.add_flag("--report-saves", cl.reportSaves,
+               "print a line before and after every save of the store (for crash tests)");
   app.add_option("--scenario", cl.scenario, "play a scenario file headless and report")->type_name("FILE");
   CLI::Option* settingsFlag =
       app.add_option("--settings", cl.settingsFile, "settings file to read (it must exist)")->type_name("FILE");

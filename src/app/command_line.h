@@ -22,6 +22,7 @@ struct CommandLine {
   bool headless = false;
   bool autoplay = false;     // --autoplay: a bot plays
   bool bench = false;        // --bench: measure frame times and memory in the window
+  bool reportSaves = false;  // --report-saves: a line on standard output for every save of the store
   std::string scenario;      // --scenario FILE
   std::string settingsFile;  // the settings file that was read (or would have been, when absent)
   // The program must stop now with exitCode: 0 after --help, 2 after an error (already printed).

@@ -69,6 +69,8 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   tw::Engine engine(tw::engineConfig(settings));
   tw::applySettings(settings, engine);
   registerScenes(engine);
+  if (cl.reportSaves)
+    if (auto* store = engine.service<tw::PreferenceStore>()) store->reportSaves(&std::cout);
 
   int rc = 0;
   if (!cl.scenario.empty() && cl.headless) {

@@ -54,6 +54,13 @@ TEST_F(Autoplaying, TheBotThrowsAgainAndAgainAndTheCatchReachesTheStore) {
   EXPECT_EQ(log.count("error"), 0);
 }
 
+TEST_F(Autoplaying, ACatchIsWhatTheThrowBroughtNotWhatAContinuedGameHadSaved) {
+  for (const ResourceKind& k : kResourceKinds) store->setInt(k.key, 1000);
+  play(90);
+  ASSERT_GT(caught(), 1000 * int(kResourceKinds.size())) << out.str();
+  EXPECT_EQ(out.str().find("+100"), std::string::npos) << out.str();
+}
+
 TEST_F(Autoplaying, NothingIsThrownWhilePaused) {
   engine.setTimeScale(0);
   play(10);

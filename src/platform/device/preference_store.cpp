@@ -5,6 +5,7 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -287,7 +288,14 @@ void PreferenceStore::deleteAll() {
 bool PreferenceStore::writeOut() {
   if (!wipePending_ && dirty_.empty()) return true;
   if (db_) {
+    const long frame = Engine::hasCurrent() ? Engine::current().frameCount() : -1;
+    if (report_) {
+      *report_ << "store: saving frame " << frame << ':' << (wipePending_ ? " wipe" : "");
+      for (auto it : dirty_) *report_ << ' ' << it->first << '=' << it->second.value;
+      *report_ << std::endl;
+    }
     const int rc = db_->write(wipePending_, dirty_);
+    if (report_ && rc == SQLITE_OK) *report_ << "store: saved frame " << frame << std::endl;
     // Another program holds the file (a second copy of the game, a backup): everything stays dirty.
     if (isLock(rc)) return false;
     if (rc != SQLITE_OK) {

@@ -18,6 +18,7 @@
 // ":memory:" as the path keeps the store in memory only.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ class PreferenceStore : public FrameSystem {
   // false after quitting on a locked file, or after saving failed during the run.
   bool allSaved() const;
   const std::string& path() const { return path_; }
+  // Write two lines to `out` for every save to the file, each flushed at once:
+  // "store: saving frame F: [wipe] key=value ..." before the transaction and
+  // "store: saved frame F" once it has committed. A process killed at any
+  // moment has left in the file the state of the last "saved" line, or of the
+  // "saving" line after it. Crash tests use this; nullptr stops it.
+  void reportSaves(std::ostream* out) { report_ = out; }
   std::size_t size() const { return values_.size(); }
 
   // The store of the current engine, or nullptr.
@@ -87,6 +94,7 @@ class PreferenceStore : public FrameSystem {
   bool saveFailed_ = false;
   bool shutDown_ = false;
   std::unique_ptr<Db> db_;
+  std::ostream* report_ = nullptr;
 };
 
 // The default location: $XDG_DATA_HOME/tidewrack/prefs.db, else ~/.local/share/tidewrack/prefs.db.
