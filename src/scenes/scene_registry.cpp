@@ -1,23 +1,14 @@
 #include "scenes/scene_registry.h"
 
 #include "platform/core/engine.h"
-#include "scenes/content/flow.h"
-#include "scenes/fishing_scene.h"
+#include "scenes/game_scene.h"
 #include "scenes/menu_scene.h"
 
 namespace tw {
-namespace {
-
-// Until the game's own scenes exist, both play the fishing scene.
-void buildGameScene(Scene& scene) {
-  buildFishingScene(scene);
-  addDeviceTuning(scene, {});
-}
-
-}  // namespace
 
 void registerScenes(Engine& engine) {
   engine.registerScene(kMenuScene, "menu", buildMenuScene);
+  // A new game and a continued one are the same scene; the store makes the difference.
   engine.registerScene(kNewGameScene, "new game", buildGameScene);
   engine.registerScene(kContinueScene, "continue", buildGameScene);
 }

@@ -24,7 +24,7 @@ class Autoplaying : public EngineTest {
     registerScenes(engine);
     store = &engine.add(std::make_unique<PreferenceStore>(":memory:"));
     engine.loadScene(kNewGameScene);
-    frames(1);
+    frames(2);  // the load, then the creation steps (the vitals start time running)
   }
   void play(double seconds) {
     const long end = engine.frameCount() + static_cast<long>(seconds * 60.0);

@@ -35,14 +35,15 @@ HookHud addHookHud(Scene& scene, const HookHudParams& params) {
   button.add<Image>([](Image& i) { i.sprite = "throw"; });
   button.add<Text>([](Text& l) { l.text = "Throw"; });
   out.throwButton = &button.add<Button>();
-  float y = 0.9f;
+  // Down the left side, under the vitals.
+  float y = 0.8f;
   for (const ResourceKind& k : kResourceKinds) {
     if (!k.labelTag) continue;
     GameObject& label = hud.addChild(std::string("label ") + k.key, k.labelTag);
     label.add<RectTransform>([&](RectTransform& r) { r.anchor = Vec2(0.1f, y); });
     out.labels.emplace_back(k.key, &label.add<Text>());
     label.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"textanim"}; });
-    y -= 0.06f;
+    y -= 0.05f;
   }
   return out;
 }

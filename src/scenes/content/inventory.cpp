@@ -1,6 +1,7 @@
 #include "scenes/content/inventory.h"
 
 #include <string>
+#include <vector>
 
 #include "game/inventory/menuinventory.h"
 #include "platform/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/content/sliding_panel.h"
 
 namespace tw {
 namespace {
@@ -84,16 +86,32 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   panel.add<RectTransform>([&](RectTransform& r) { r.size = params.canvas; });
   panel.add<AudioSource>();
 
-  GameObject& openObject = element(panel, "inventory button", Vec2(0.06f, 0.1f), Vec2(100.0f, 100.0f));
+  GameObject& openObject = element(panel, "inventory button", Vec2(0.86f, 0.93f), Vec2(100.0f, 100.0f));
   openObject.add<Image>([](Image& i) { i.sprite = "inventory"; });
   openObject.add<Text>([](Text& t) { t.text = "Inventory"; });
   openObject.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"inventoryhint"}; });
   out.openButton = &openObject.add<Button>();
 
-  GameObject& window = element(panel, "inventory window", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  // The window slides in as it opens. Its tabs show one page each: the items
+  // (recipes, conversions, consumables) and the free resources (reward videos);
+  // the counters stand beside both.
+  const SlidingPanel slider = addSlidingPanel(scene, {.name = "inventory window",
+                                                      .parent = panel.ref(),
+                                                      .size = Vec2(900.0f, 560.0f),
+                                                      .tabs = {"Items", "Free resources"}});
+  GameObject& window = *slider.panel.get();
   out.window = window.ref();
-  window.add<Image>([](Image& i) { i.sprite = "panel"; });
   out.closeButton = button(window, "close", "Close", Vec2(0.93f, 0.93f), Vec2(80.0f, 40.0f));
+  GameObject& items = element(window, "items page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  GameObject& freePage = element(window, "free resources page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  out.freeResources = freePage.ref();
+  freePage.setActive(false);
+  const std::vector<ObjectRef> pages{items.ref(), freePage.ref()};
+  for (std::size_t i = 0; i < slider.tabButtons.size(); ++i)
+    slider.tabButtons[i]->onClick.addListener([pages, i] {
+      for (std::size_t p = 0; p < pages.size(); ++p) setShown(pages[p], p == i);
+    });
+  out.tabButtons = slider.tabButtons;
 
   GameObject& burst = element(panel, "craft burst", Vec2(0.5f, 0.5f), Vec2(10.0f, 10.0f));
   Ref<ParticleSystem> particle = &burst.add<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 200; });
@@ -114,6 +132,8 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
 
   GameObject& hint = element(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
   hint.add<Text>([](Text& t) { t.text = "Craft a hammer: it builds the raft"; });
+  GameObject& spearHint = element(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  spearHint.add<Text>([](Text& t) { t.text = "Craft a spear: a thrust drives the shark off"; });
 
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;
@@ -144,7 +164,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
          "GrassConvert"},
     };
     for (const Entry& e : entries) {
-      GameObject& entry = element(window, e.name, e.anchor, Vec2(420.0f, 90.0f));
+      GameObject& entry = element(items, e.name, e.anchor, Vec2(420.0f, 90.0f));
       m.elseallInventory.push_back(entry.ref());
       label(entry, "title", Vec2(0.4f, 0.8f), e.title);
       float x = 0.15f;
@@ -154,7 +174,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
       }
       bind(button(entry, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, e.method);
     }
-    GameObject& consumables = element(window, "consumables", Vec2(0.85f, 0.5f), Vec2(200.0f, 300.0f));
+    GameObject& consumables = element(items, "consumables", Vec2(0.85f, 0.5f), Vec2(200.0f, 300.0f));
     m.elseallInventory.push_back(consumables.ref());
     bind(button(consumables, "drink", "Drink water", Vec2(0.5f, 0.8f)), m, "UseofWaterbottle");
     bind(button(consumables, "eat", "Eat food", Vec2(0.5f, 0.5f)), m, "Useoffoodpack");
@@ -165,6 +185,12 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
     m.HammarActiveinInventory = hinted.ref();
     label(hinted, "title", Vec2(0.4f, 0.8f), "Craft the hammer: 2 metal, 2 wood, 2 grass");
     bind(button(hinted, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Hammarcraft");
+    // The spear's, shown alone while the shark's spear hint is up.
+    GameObject& hintedSpear = element(window, "hinted spear recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    out.hintedSpear = hintedSpear.ref();
+    label(hintedSpear, "title", Vec2(0.4f, 0.8f), "Craft the spear: 5 metal, 5 wood, 5 grass");
+    bind(button(hintedSpear, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Spearcraft");
+    hintedSpear.setActive(false);
 
     m.notenoughobjects = indicator(panel, "not enough", "Not enough resources", Vec2(0.5f, 0.2f));
     m.converiondone = indicator(panel, "conversion done", "Converted", Vec2(0.5f, 0.26f));
@@ -189,13 +215,18 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   window.setActive(false);
   pause.setActive(false);
   hint.setActive(false);
+  spearHint.setActive(false);
+  out.hammerHint = hint.ref();
+  out.spearHint = spearHint.ref();
+  out.hintedHammer = m.HammarActiveinInventory;
+  out.entries = m.elseallInventory;
   out.openButton->onClick.addListener([w = out.window] { setShown(w, true); });
   bind(out.openButton, m, "StopTimeWhenrefill");
-  out.closeButton->onClick.addListener([w = out.window, hinted = m.HammarActiveinInventory, others = m.elseallInventory,
-                                        tip = m.Hammarcrafttutorial] {
+  out.closeButton->onClick.addListener([w = out.window, hinted = std::vector<ObjectRef>{out.hintedHammer, out.hintedSpear},
+                                        tips = std::vector<ObjectRef>{out.hammerHint, out.spearHint}, others = out.entries] {
     setShown(w, false);
-    setShown(hinted, false);
-    setShown(tip, false);
+    for (ObjectRef o : hinted) setShown(o, false);
+    for (ObjectRef o : tips) setShown(o, false);
     for (ObjectRef o : others) setShown(o, true);
   });
   bind(out.closeButton, m, "StartTimeWhenrefill");

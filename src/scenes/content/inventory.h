@@ -1,13 +1,16 @@
 #pragma once
 // The inventory panel of the game screen: the inventory button (which the
-// hammer hint animates) opening the inventory window, the window's entries
+// hammer hint animates) opening the inventory window (sliding in, with a tab
+// for the items and one for the free resources), the window's entries
 // (thirteen counters, the hammer and spear recipes, the two conversions, the
 // three consumables, each with its button bound), the busy, done and message
-// indicators, the hammer hint, the hammer and spear tool buttons, and the
-// pause button with its pause panel.
+// indicators, the hammer hint and the spear hint with the recipe each shows
+// alone, the hammer and spear tool buttons, and the pause button with its
+// pause panel.
 //
 // Opening the window holds the thirst and hunger drain and closing it lets it
-// run again; closing also brings back the full inventory after the hint.
+// run again; closing also puts the hints away and brings back the full
+// inventory after a hint.
 
 #include <vector>
 
@@ -33,10 +36,16 @@ struct InventoryPanel {
   Ref<Button> openButton;  // the inventory button
   ObjectRef window;
   Ref<Button> closeButton;
+  // The window's tabs: items, then free resources (the page the reward buttons go on).
+  std::vector<Ref<Button>> tabButtons;
+  ObjectRef freeResources;
   Ref<Button> hammerButton, spearButton;
   Ref<Button> pauseButton;
   ObjectRef pausePanel;
   Ref<Button> resumeButton;
+  // The hints, the recipes each shows alone, and the entries a hint hides.
+  ObjectRef hammerHint, spearHint, hintedHammer, hintedSpear;
+  std::vector<ObjectRef> entries;
   // The controls on the game screen (inventory, pause and tool buttons), for hiding on failure.
   std::vector<ObjectRef> controls;
 };

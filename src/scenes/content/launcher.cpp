@@ -77,6 +77,10 @@ GameObject& addLauncher(Scene& scene, const LauncherParams& params) {
     h.firesound = "firesound";
     h.loadsound = "loadsound";
   });
+  if (GameObject* carrier = params.carrier.get()) {
+    rest.setParent(carrier, true);
+    launcher.setParent(carrier, true);
+  }
   if (!params.raft) scene.refuse(launcher, "Raft", "no raft to throw from");
   if (!params.forceBar) scene.refuse(launcher, "ForceBar", "no force bar to fill");
   if (Button* button = params.throwButton.get()) {

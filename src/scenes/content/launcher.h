@@ -22,6 +22,9 @@ struct LauncherParams {
   ObjectRef raft;                   // what the thrown hook never collides with
   Ref<Image> forceBar;              // filled while the throw button is held
   Ref<Button> throwButton;          // press charges, release throws
+  // What the launcher and the rest pose turn with (the first-person player,
+  // so that a player aims by turning); none: they stay where they are put.
+  ObjectRef carrier{};
 };
 
 // The launcher's object. A launcher missing its raft, force bar or throw button is refused.

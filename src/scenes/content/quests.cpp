@@ -80,10 +80,16 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
   GameObject& notEnough = panel(scene, "not enough material", "Not enough material", Vec2(0.5f, 0.6f), Vec2(360, 60));
   GameObject& building = panel(scene, "building", "Building...", Vec2(0.5f, 0.5f), Vec2(240, 60));
   GameObject& completed = panel(scene, "quest completed", "Quest completed", Vec2(0.5f, 0.7f), Vec2(300, 60));
-  GameObject& cleared = panel(scene, "cleared screen", "Quest cleared", Vec2(0.5f, 0.5f), Vec2(600, 400));
-  GameObject& next = element(scene, &cleared, "next button", Vec2(0.5f, 0.2f), Vec2(200, 60));
-  next.add<Text>([](Text& t) { t.text = "Next"; });
-  Button& nextButton = next.add<Button>();
+  // Over the whole screen, so that nothing beneath it takes a press while it is up.
+  GameObject& cleared = panel(scene, "cleared screen", "Quest cleared", Vec2(0.5f, 0.5f), params.canvas);
+  auto clearedControl = [&](const char* name, const char* text, float x) -> Button& {
+    GameObject& c = element(scene, &cleared, name, Vec2(x, 0.3f), Vec2(200, 60));
+    c.add<Image>([](Image& i) { i.sprite = "button"; });
+    c.add<Text>([&](Text& t) { t.text = text; });
+    return c.add<Button>();
+  };
+  Button& nextButton = clearedControl("next button", "Next", 0.3f);
+  Button& menuButton = clearedControl("cleared menu button", "Menu", 0.7f);
 
   GameObject& burst = scene.create("craft burst");
   if (raft) burst.setPosition(raft->position() + Vec3(0.0f, 0.5f, 0.0f));
@@ -127,11 +133,17 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
   if (Button* build = params.hammerButton.get()) build->onClick.addListener(manager, "QuestBuild");
   nextButton.onClick.addListener(manager, "orbitoff");
   nextButton.onClick.addListener(manager, "btnsoundeffect");
+  // The manager leaves the cleared screen up and the play screen down; the next control brings play back.
+  nextButton.onClick.addListener([screen = cleared.ref(), play = params.playscreen] {
+    if (GameObject* c = screen.get()) c->setActive(false);
+    if (GameObject* p = play.get()) p->setActive(true);
+  });
 
   out.manager = &manager;
   out.orbitCamera = &orbit;
   out.clearedScreen = &cleared;
   out.nextButton = &nextButton;
+  out.menuButton = &menuButton;
   return out;
 }
 

@@ -34,6 +34,7 @@ struct QuestsParams {
   ObjectRef playscreen;      // the in-play HUD
   float orbitDistance = 16.0f;
   float orbitHeight = 8.0f;
+  Vec2 canvas{1280.0f, 720.0f};  // the cleared screen covers it
 };
 
 struct QuestScreen {
@@ -41,9 +42,11 @@ struct QuestScreen {
   std::vector<ObjectRef> pieces;
   ObjectRef orbitCamera;
   ObjectRef clearedScreen;
-  // The cleared screen's button: brings the player back from the orbit view;
-  // the scene binds its other duties (time, the play screen) to it as well.
+  // The cleared screen's controls. Next brings the player back from the orbit
+  // view, puts the cleared screen away and shows the play screen; the scene
+  // binds time running again to it. Menu is the scene's to bind.
   Ref<Button> nextButton;
+  Ref<Button> menuButton;
 };
 
 QuestScreen addQuests(Scene& scene, const QuestsParams& params);

@@ -14,10 +14,11 @@
 namespace tw {
 namespace {
 
-GameObject& control(Scene& scene, const char* name, const char* label, float x) {
+// A tool's control stands where the throw button does: one action button at a time.
+GameObject& control(Scene& scene, const char* name, const char* label) {
   GameObject& c = scene.create(name);
   c.add<RectTransform>([&](RectTransform& r) {
-    r.anchor = Vec2(x, 0.1f);
+    r.anchor = Vec2(0.9f, 0.1f);
     r.size = Vec2(120.0f, 120.0f);
   });
   c.add<Image>([&](Image& i) { i.sprite = label; });
@@ -59,8 +60,8 @@ Tools addTools(Scene& scene, const ToolsParams& params) {
   // from the eyes, whether or not the spear is out.
   GameObject& tip = view->addChild("spear tip");
 
-  GameObject& hammerControl = control(scene, "hammer control", "Build", 0.78f);
-  GameObject& spearControl = control(scene, "spear control", "Spear", 0.78f);
+  GameObject& hammerControl = control(scene, "hammer control", "Build");
+  GameObject& spearControl = control(scene, "spear control", "Thrust");
   out.hammer = &hammer;
   out.hammerControl = &hammerControl;
   out.hammerButton = hammerControl.get<Button>();
@@ -80,7 +81,19 @@ Tools addTools(Scene& scene, const ToolsParams& params) {
       show({t.hammer, t.hammerControl, hook, hookControl}, false);
       show({t.spear, t.spearControl}, true);
     });
-  if (Button* b = params.hookTool.get()) b->onClick.addListener([t, hook, hookControl] {
+  Ref<Button> hookTool = params.hookTool;
+  if (!hookTool) {
+    GameObject& b = scene.create("hook button");
+    b.add<RectTransform>([&](RectTransform& r) {
+      r.anchor = Vec2(0.6f, 0.1f);
+      r.size = Vec2(100.0f, 100.0f);
+    });
+    b.add<Image>([](Image& i) { i.sprite = "button"; });
+    b.add<Text>([](Text& t) { t.text = "Hook"; });
+    hookTool = &b.add<Button>();
+  }
+  out.hookButton = hookTool;
+  if (Button* b = hookTool.get()) b->onClick.addListener([t, hook, hookControl] {
       show({t.hammer, t.hammerControl, t.spear, t.spearControl}, false);
       show({hook, hookControl}, true);
     });

@@ -17,7 +17,8 @@ struct ToolsParams {
   // The hook tool and its control, put away when another tool is taken out.
   ObjectRef hook{};
   ObjectRef hookControl{};
-  // The tool buttons (the inventory's); a missing one leaves that switch out.
+  // The tool buttons (the inventory's); a missing hammer or spear button
+  // leaves that switch out, a missing hook button is made here, on the HUD.
   Ref<Button> hammerTool{};
   Ref<Button> spearTool{};
   Ref<Button> hookTool{};
@@ -31,6 +32,7 @@ struct Tools {
   ObjectRef spearControl;
   Ref<Button> spearButton;
   ObjectRef spearTip;  // where the thrust's ray starts, pointing where the player looks
+  Ref<Button> hookButton;  // takes the hook back out
 };
 
 Tools addTools(Scene& scene, const ToolsParams& params);

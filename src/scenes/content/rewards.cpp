@@ -1,0 +1,73 @@
+#include "scenes/content/rewards.h"
+
+#include <string>
+
+#include "game/ads/watchvideobehaviour.h"
+#include "game/state/resource_kinds.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace tw {
+namespace {
+
+GameObject& element(GameObject& parent, const std::string& name, const Vec2& anchor, const Vec2& size) {
+  GameObject& o = parent.addChild(name);
+  o.add<RectTransform>([&](RectTransform& r) {
+    r.anchor = anchor;
+    r.size = size;
+  });
+  return o;
+}
+
+std::string capitalised(std::string word) {
+  if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = char(word[0] - 'a' + 'A');
+  return word;
+}
+
+}  // namespace
+
+Rewards addRewards(Scene& scene, const RewardsParams& params) {
+  Rewards out;
+  GameObject* page = params.page.get();
+  if (!page) {
+    GameObject& own = scene.create("free resources");
+    own.add<RectTransform>([](RectTransform& r) { r.size = Vec2(900.0f, 560.0f); });
+    page = &own;
+  }
+
+  GameObject& noVideo = scene.create("no video panel");
+  noVideo.add<RectTransform>([](RectTransform& r) {
+    r.anchor = Vec2(0.5f, 0.3f);
+    r.size = Vec2(420.0f, 60.0f);
+  });
+  noVideo.add<Image>([](Image& i) { i.sprite = "panel"; });
+  noVideo.add<Text>([](Text& t) { t.text = "No video to watch right now: try again later"; });
+  noVideo.setActive(false);
+  out.noVideoPanel = noVideo.ref();
+
+  WatchVideoBehaviour& watch = scene.create("rewarded videos").add<WatchVideoBehaviour>([&](WatchVideoBehaviour& w) {
+    w.novideoob = out.noVideoPanel;
+  });
+  out.watch = &watch;
+
+  // Two columns of six, right of the counters.
+  int slot = 0;
+  for (const ResourceKind& k : kResourceKinds) {
+    if (!k.videoName) continue;
+    const Vec2 at(slot < 6 ? 0.45f : 0.78f, 0.85f - 0.13f * float(slot % 6));
+    GameObject& b = element(*page, std::string("reward ") + k.videoName, at, Vec2(240.0f, 56.0f));
+    b.add<Image>([](Image& i) { i.sprite = "video"; });
+    b.add<Text>([&](Text& t) { t.text = "Watch a video: +1 " + capitalised(k.key); });
+    Button& button = b.add<Button>();
+    button.onClick.addListener(watch, "WatchVideo", k.videoName);
+    out.buttons.emplace_back(k.videoName, &button);
+    ++slot;
+  }
+  return out;
+}
+
+}  // namespace tw

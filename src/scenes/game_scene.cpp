@@ -1,0 +1,100 @@
+#include "scenes/game_scene.h"
+
+#include <vector>
+
+#include "game/inventory/menuinventory.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/content/debris.h"
+#include "scenes/content/first_person.h"
+#include "scenes/content/flow.h"
+#include "scenes/content/hook_hud.h"
+#include "scenes/content/inventory.h"
+#include "scenes/content/launcher.h"
+#include "scenes/content/quests.h"
+#include "scenes/content/raft.h"
+#include "scenes/content/rewards.h"
+#include "scenes/content/sea.h"
+#include "scenes/content/shark.h"
+#include "scenes/content/tools.h"
+#include "scenes/content/tutorial.h"
+#include "scenes/content/vitals.h"
+#include "scenes/content/water.h"
+
+namespace tw {
+
+void buildGameScene(Scene& scene) {
+  const Vec2 canvas(1280.0f, 720.0f);
+  // What the quests hide while the raft is shown off and the cleared screen is up.
+  GameObject& playScreen = scene.create("play screen");
+  playScreen.add<RectTransform>([&](RectTransform& r) { r.size = canvas; });
+  auto onPlayScreen = [&](const ObjectRef& o) {
+    if (GameObject* g = o.get()) g->setParent(&playScreen, true);
+  };
+
+  GameObject& raft = addRaft(scene, {});
+  addSea(scene, {.drawn = true});
+  addWaterImmersion(scene, {});
+  const FirstPerson player = addFirstPersonPlayer(scene, {});
+  const HookHud hud = addHookHud(scene, {.canvas = canvas});
+  GameObject& launcher = addLauncher(scene, {.raft = raft.ref(),
+                                             .forceBar = hud.forceBar,
+                                             .throwButton = hud.throwButton,
+                                             .carrier = player.player});
+  // A full throw lands about six units ahead of the launcher. Debris appears
+  // from eight to eleven units out, across a lane a little wider than the
+  // raft, and drifts in at 0.2 units per second: a piece spends half a minute
+  // or more within a throw, and a new one comes every four seconds.
+  addDebris(scene, {.spawnPoints = {{-1.5f, 0.5f, 8.0f}, {0.0f, 0.5f, 9.5f}, {1.5f, 0.5f, 11.0f},
+                                    {-0.6f, 0.5f, 10.0f}, {0.8f, 0.5f, 8.5f}},
+                    .firstSpawn = 2.0f,
+                    .spawnPeriod = 4.0f});
+
+  const InventoryPanel inventory = addInventory(scene, {.canvas = canvas});
+  const Tools tools = addTools(scene, {.view = player.view,
+                                       .hook = launcher.ref(),
+                                       .hookControl = hud.throwButton.object(),
+                                       .hammerTool = inventory.hammerButton,
+                                       .spearTool = inventory.spearButton});
+  std::vector<ObjectRef> hiddenOnFailure = inventory.controls;
+  for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
+                             player.joystick.object()})
+    hiddenOnFailure.push_back(o);
+  addVitals(scene, {.player = player.player,
+                    .whenFailed = hiddenOnFailure,
+                    .controls = inventory.inventory,
+                    .canvas = canvas});
+  const QuestScreen quests = addQuests(scene, {.raft = raft.ref(),
+                                               .player = player.player,
+                                               .hammer = tools.hammer,
+                                               .hammerControl = tools.hammerControl,
+                                               .hammerButton = tools.hammerButton,
+                                               .hook = launcher.ref(),
+                                               .hookControl = hud.throwButton.object(),
+                                               .playscreen = playScreen.ref(),
+                                               .canvas = canvas});
+  // The cleared screen's controls: next runs time again, menu leaves for the menu.
+  if (MenuInventory* m = inventory.inventory.get()) {
+    if (Button* b = quests.nextButton.get()) b->onClick.addListener(*m, "Nextbutton");
+    if (Button* b = quests.menuButton.get()) b->onClick.addListener(*m, "Menubutton");
+  }
+  addShark(scene, {.player = player.player,
+                   .spear = tools.spear,
+                   .spearTip = tools.spearTip,
+                   .spearButton = tools.spearButton,
+                   .spearHint = inventory.spearHint,
+                   .inventoryButton = inventory.openButton.object(),
+                   .spearEntry = inventory.hintedSpear,
+                   .otherEntries = inventory.entries});
+  addRewards(scene, {.page = inventory.freeResources, .canvas = canvas});
+  const Tutorial tutorial = addTutorial(scene, {.throwButton = hud.throwButton});
+
+  for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
+                             player.joystick.object(), tutorial.root})
+    onPlayScreen(o);
+  addDeviceTuning(scene, {});
+}
+
+}  // namespace tw
