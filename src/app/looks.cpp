@@ -136,7 +136,8 @@ const std::vector<LookPart> kRaftPiece = {
     {M::Box, {0.0f, -0.3f, -0.33f}, {1.0f, 0.4f, 0.1f}, kDarkWood},
 };
 
-// Grey back, pale belly, fin up, head forward (+Z); the tail wags.
+// Grey back, pale belly, fin up, head forward (+Z); the tail wags and, in a
+// bite, the lower jaw drops open over the red mouth and snaps shut.
 constexpr Vec3 kSharkGrey{0.4f, 0.46f, 0.53f}, kSharkFin{0.33f, 0.38f, 0.45f};
 const std::vector<LookPart> kShark = {
     {M::Sphere, {0.0f, 0.0f, 0.0f}, {0.9f, 0.85f, 3.0f}, kSharkGrey},
@@ -147,6 +148,7 @@ const std::vector<LookPart> kShark = {
     {M::Cone, {-0.45f, -0.25f, 0.35f}, {0.05f, 0.6f, 0.35f}, kSharkFin, {0.0f, 0.0f, 100.0f}},
     {M::Cone, {0.0f, 0.05f, -1.7f}, {0.08f, 0.6f, 0.95f}, kSharkFin, {90.0f, 0.0f, 0.0f}, Motion::Tail},
     {M::Box, {0.0f, -0.2f, 1.25f}, {0.42f, 0.05f, 0.3f}, {0.5f, 0.1f, 0.1f}},
+    {M::Box, {0.0f, -0.25f, 1.2f}, {0.4f, 0.06f, 0.42f}, {0.86f, 0.87f, 0.85f}, {0.0f, 0.0f, 0.0f}, Motion::Bite},
     {M::Sphere, {0.25f, 0.12f, 1.28f}, {0.09f, 0.09f, 0.09f}, kBlack},
     {M::Sphere, {-0.25f, 0.12f, 1.28f}, {0.09f, 0.09f, 0.09f}, kBlack},
 };

@@ -27,7 +27,8 @@ inline constexpr int kMeshKinds = 7;
 enum class Motion {
   None,
   Tail,   // wags side to side (a fish's or a shark's tail)
-  Thrust  // pushes forward when its object plays an animation (the spear's thrust, the hammer's stroke)
+  Thrust,  // pushes forward when its object plays an animation (the spear's thrust, the hammer's stroke)
+  Bite     // a jaw: snaps open and shut while its object's latest clip is a bite
 };
 
 struct LookPart {

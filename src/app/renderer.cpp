@@ -381,9 +381,20 @@ glm::mat4 partMatrix(const Vec3& offset, const Vec3& euler, const Vec3& size) {
 constexpr float kTailDegrees = 18.0f, kTailRate = 7.0f;
 constexpr double kThrustSeconds = 0.45;
 constexpr float kThrustReach = 0.35f;  // of the look's length
+// A jaw hinges at its back edge and snaps kBitesPerSecond times a second.
+constexpr float kJawDegrees = 35.0f, kBitesPerSecond = 2.5f;
 
-glm::mat4 motionOf(const LookPart& part, const Look& look, double time, double sinceClip) {
+// `sinceClip`: seconds since the object's latest clip started (negative for
+// none); `biting`: that clip is a bite.
+glm::mat4 motionOf(const LookPart& part, const Look& look, double time, double sinceClip, bool biting) {
   switch (part.motion) {
+    case Motion::Bite: {
+      if (!biting) return glm::mat4(1.0f);
+      const Vec3 hinge(part.offset.x, part.offset.y, part.offset.z - part.size.z * 0.5f);
+      const float open = kJawDegrees * std::abs(std::sin(kPi * kBitesPerSecond * float(sinceClip)));
+      return glm::translate(glm::mat4(1.0f), hinge) * glm::mat4_cast(fromEuler(Vec3(open, 0.0f, 0.0f))) *
+             glm::translate(glm::mat4(1.0f), -hinge);
+    }
     case Motion::Tail: {
       const Vec3 pivot(part.offset.x, part.offset.y, part.offset.z + part.size.y * 0.5f);
       const float angle = kTailDegrees * std::sin(float(time) * kTailRate);
@@ -629,11 +640,14 @@ void Renderer::collectShapes(Scene& scene, double time) {
       continue;
     }
     double sinceClip = -1.0;
-    if (const AnimationPlayer* player = o.get<AnimationPlayer>(); player && !player->played().empty())
+    bool biting = false;
+    if (const AnimationPlayer* player = o.get<AnimationPlayer>(); player && !player->played().empty()) {
       sinceClip = time - clips_.startedAt(*player, player->played().size(), time);
+      biting = player->current().find("bite") != std::string::npos;
+    }
     const glm::mat4 base = poseMatrix(o) * glm::scale(glm::mat4(1.0f), fitScale(*look, extent));
     for (const LookPart& part : look->parts)
-      items_.push_back({part.mesh, base * motionOf(part, *look, time, sinceClip) * partMatrix(part.offset, part.euler, part.size),
+      items_.push_back({part.mesh, base * motionOf(part, *look, time, sinceClip, biting) * partMatrix(part.offset, part.euler, part.size),
                         part.color, !flat});
   }
 }
