@@ -51,6 +51,13 @@ TEST_F(QuestContent, ABuilderWithoutWhatItNeedsRefusesTheScene) {
   const Case cases[] = {
       {"quests without a raft", [](Scene& s) { addQuests(s, {}); }, "\"quests\"", "raft"},
       {"tools without a view", [](Scene& s) { addTools(s, {}); }, "\"tools\"", "view"},
+      {"quests a piece short",
+       [](Scene& s) {
+         QuestsParams p{.raft = addRaft(s, {}).ref()};
+         p.pieces.pop_back();
+         addQuests(s, p);
+       },
+       "\"quests\"", "\"Raft\": holds 9 pieces"},
   };
   int index = 900;
   for (const Case& c : cases) {

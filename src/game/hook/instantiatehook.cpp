@@ -4,6 +4,9 @@
 #include "game/hook/template_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/media/line_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace tw {
 
@@ -46,13 +49,23 @@ void InstantiateHook::checkHookTemplate() {
   }
   const Collideandgetobjectback* hook = nullptr;
   float speed = 0.0f;
+  std::string lacks;  // what the flight and the capture need on the hook itself
   inspectTemplate(scene, *Hook, [&](GameObject& root) {
     hook = root.get<Collideandgetobjectback>();
     if (hook) speed = hook->Speedofhookback;
+    auto need = [&](bool there, const char* what) {
+      if (!there) lacks += (lacks.empty() ? "" : ", ") + std::string(what);
+    };
+    need(root.get<Rigidbody>(), "a Rigidbody");
+    need(root.get<Collider>(), "a Collider");
+    need(root.get<LineRenderer>(), "a LineRenderer");
+    need(root.firstChild(), "a first child to carry the catch");
   });
   const std::string which = "template \"" + Hook->name + "\"";
   if (!hook) {
     scene.refuse(gameObject(), "Hook", which + " carries no Collideandgetobjectback");
+  } else if (!lacks.empty()) {
+    scene.refuse(gameObject(), "Hook", which + " lacks " + lacks);
   } else if (!(speed > 0.0f)) {
     scene.refuse(gameObject(), "Hook",
                  which + " has Speedofhookback " + FieldValue::ofNumber(speed).str() + "; it must be above 0");

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "game/hook/floatobject.h"
+#include "game/hook/positionget.h"
 #include "game/hook/template_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace tw {
 
@@ -35,9 +38,19 @@ void objectspawn::checkContent() {
       continue;
     }
     bool noFloatLine = false;
+    std::string lacks;  // what the hook needs to catch a copy
     inspectTemplate(scene, *t, [&](GameObject& root) {
       if (const auto* f = root.get<FloatObject>()) noFloatLine = f->threshold == 0.0f;
+      auto need = [&](bool there, const char* what) {
+        if (!there) lacks += (lacks.empty() ? "" : ", ") + std::string(what);
+      };
+      need(root.get<Rigidbody>(), "a Rigidbody");
+      need(root.get<Collider>(), "a Collider");
+      const positionget* pin = root.get<positionget>();
+      need(pin && !pin->enabled(), "a disabled positionget");
     });
+    if (!lacks.empty())
+      scene.refuse(self, "spawnobj", "template \"" + t->name + "\" lacks " + lacks + " for the hook to catch it");
     if (noFloatLine)
       scene.refuse(self, "spawnobj",
                    "template \"" + t->name + "\" has a FloatObject with threshold 0, which leaves no float line");

@@ -140,7 +140,25 @@ void QuestManager::initialiseQuestState(PreferenceStore& store) {
   }
 }
 
+// Quest i adds piece i and shows panel i: a list that is short or holds a gap
+// would leave a quest that can be built without a piece or read without a panel.
+void QuestManager::checkContent() {
+  Scene& scene = gameObject().scene();
+  auto check = [&](const std::vector<ObjectRef>& list, const char* field, const char* what) {
+    if (list.size() != static_cast<std::size_t>(kQuestCount)) {
+      scene.refuse(gameObject(), field,
+                   "holds " + std::to_string(list.size()) + " " + what + "; one per quest (10) is needed");
+      return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (!list[i]) scene.refuse(gameObject(), field, "entry " + std::to_string(i) + " refers to nothing");
+  };
+  check(Raft, "Raft", "pieces");
+  check(Quests, "Quests", "panels");
+}
+
 void QuestManager::awake() {
+  checkContent();
   if (PreferenceStore* store = PreferenceStore::current()) initialiseQuestState(*store);
   flagad = 0;
   setActive(ClearedScreen, false);

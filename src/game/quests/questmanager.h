@@ -72,6 +72,8 @@ class QuestManager : public Behaviour<QuestManager> {
   ObjectRef camorbit;
 
  private:
+  // Raft and Quests without one entry per quest refuse the scene.
+  void checkContent();
   // Delayed-call targets.
   void off();
   void offLoad();

@@ -25,13 +25,13 @@ struct QuestsParams {
                               {4.0f, 0.1f, -8.0f}, {-4.0f, 0.1f, -8.0f}};
   Vec3 pieceSize{4.0f, 0.4f, 4.0f};
   // From the other builders; a missing one makes the step that needs it do nothing.
-  ObjectRef player;          // the first-person player
-  ObjectRef hammer;          // the hammer tool, carrying the "hammering" clip
-  ObjectRef hammerControl;   // its control, whose button builds
-  Ref<Button> hammerButton;
-  ObjectRef hook;            // the hook tool and its control, handed back after a build
-  ObjectRef hookControl;
-  ObjectRef playscreen;      // the in-play HUD
+  ObjectRef player{};          // the first-person player
+  ObjectRef hammer{};          // the hammer tool, carrying the "hammering" clip
+  ObjectRef hammerControl{};   // its control, whose button builds
+  Ref<Button> hammerButton{};
+  ObjectRef hook{};            // the hook tool and its control, handed back after a build
+  ObjectRef hookControl{};
+  ObjectRef playscreen{};      // the in-play HUD
   float orbitDistance = 16.0f;
   float orbitHeight = 8.0f;
   Vec2 canvas{1280.0f, 720.0f};  // the cleared screen covers it

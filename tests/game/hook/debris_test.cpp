@@ -4,6 +4,7 @@
 #include "game/hook/collisionobjectignore.h"
 #include "game/hook/floatobject.h"
 #include "game/hook/objectspawn.h"
+#include "game/hook/positionget.h"
 #include "hook_test_support.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -77,10 +78,22 @@ TEST_F(DebrisTest, AnAttemptAtAnOccupiedPointIsSkippedNotRetried) {
 // refuses the scene with one line naming the spawner and the field; the
 // authored lists stay as written and the scene never runs.
 TEST_F(DebrisTest, ASpawnerWithBrokenContentRefusesTheSceneAndKeepsItsLists) {
-  const Template sinker{"sinker", identityRotation(), [](GameObject& root) {
+  // What the hook needs to catch a copy, so that each template below has one fault.
+  auto catchable = [](GameObject& root) {
+    root.add<Rigidbody>();
+    root.add<Collider>();
+    root.add<positionget>([](positionget& p) { p.setEnabled(false); });
+  };
+  const Template sinker{"sinker", identityRotation(), [&](GameObject& root) {
                           root.setTag("bush");
+                          catchable(root);
                           root.add<FloatObject>([](FloatObject& f) { f.threshold = 0.0f; });
                         }};
+  const Template loose{"loose", identityRotation(), [](GameObject& root) {
+                         root.setTag("bush");
+                         root.add<Collider>();
+                         root.add<positionget>();
+                       }};
   const Template* bush = debrisTemplate("bush");
   struct Case {
     const char* what;
@@ -92,6 +105,8 @@ TEST_F(DebrisTest, ASpawnerWithBrokenContentRefusesTheSceneAndKeepsItsLists) {
   const Case cases[] = {
       {"a template with threshold 0", {bush, &sinker, bush}, 1, "spawnobj",
        "template \"sinker\" has a FloatObject with threshold 0, which leaves no float line"},
+      {"a template the hook cannot catch", {&loose}, 1, "spawnobj",
+       "template \"loose\" lacks a Rigidbody, a disabled positionget for the hook to catch it"},
       {"an empty entry", {bush, nullptr}, 1, "spawnobj", "entry 1 is empty"},
       {"no templates", {}, 1, "spawnobj", "no debris templates to draw from"},
       {"no points", {bush}, 0, "spawnpoints", "no spawn points to draw from"},

@@ -2,6 +2,8 @@
 
 #include "hook_test_support.h"
 #include "platform/core/time.h"
+#include "platform/media/line_renderer.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace tw::test {
@@ -126,16 +128,25 @@ TEST_F(LauncherTest, AHookTemplateThatCannotReturnRefusesTheScene) {
     bool withHook;
     bool template_;
     std::string why;
+    bool withParts = true;  // the body, collider, line and item point the flight needs
   };
   const Case cases[] = {
       {"speed 0", 0.0f, true, true, "template \"bad hook\" has Speedofhookback 0; it must be above 0"},
       {"negative speed", -1.5f, true, true, "template \"bad hook\" has Speedofhookback -1.5; it must be above 0"},
       {"no hook component", 2.0f, false, true, "template \"bad hook\" carries no Collideandgetobjectback"},
       {"no template", 2.0f, true, false, "no hook template"},
+      {"nothing to fly or carry with", 2.0f, true, true,
+       "template \"bad hook\" lacks a Rigidbody, a Collider, a LineRenderer, a first child to carry the catch", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Template bad{"bad hook", identityRotation(), [&](GameObject& root) {
+                         if (c.withParts) {
+                           root.add<Rigidbody>();
+                           root.add<Collider>();
+                           root.add<LineRenderer>();
+                           root.addChild("item point");
+                         }
                          if (c.withHook) root.add<Collideandgetobjectback>([&](auto& h) { h.Speedofhookback = c.speed; });
                        }};
     const Template* authored = c.template_ ? &bad : nullptr;
