@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_input.h"
 
 namespace tw {
 namespace {
@@ -117,6 +119,7 @@ class Session {
     if (command == "key") return key(args);
     if (command == "spawn") return spawn(args);
     if (command == "screenshot") return screenshot(args);
+    if (command == "tap") return tap(args);
     return malformed("unknown command \"" + command + "\"");
   }
 
@@ -353,6 +356,19 @@ class Session {
     if (!t) return failed("no template \"" + name + "\"");
     engine_->scene().instantiate(*t, Vec3(x, y, z), t->rotation);
     return done();
+  }
+
+  // A finger's press and release on the button, in the next frame's input step.
+  Outcome tap(const std::string& name) {
+    if (name.empty()) return malformed("tap takes the NAME of a button's object");
+    if (dry_) return done();
+    for (Button* b : engine_->scene().findComponents<Button>())
+      if (b->gameObject().name() == name) {
+        UiInput::current().queue(*b, PointerAction::Press);
+        UiInput::current().queue(*b, PointerAction::Release);
+        return done();
+      }
+    return failed("no active button named \"" + name + "\"");
   }
 
   Outcome screenshot(const std::string& path) {

@@ -45,8 +45,12 @@ expect-count Box 1
 expect RunnerCounter.runs 1
 call RunnerCounter.Add 10
 expect RunnerCounter.count 13
+tap add button
+expect RunnerCounter.count 13
+frames 1
+expect RunnerCounter.count 114   # the click in the frame's input step, before its update
 call RunnerCounter.Save
-expect-pref counter 13
+expect-pref counter 114
 expect-absent missing
 set-pref missing 0
 expect-pref missing 0
@@ -64,8 +68,8 @@ key F5
 seconds 0.5
 )");
   EXPECT_EQ(r.failed, 0) << out.str();
-  EXPECT_EQ(r.passed, 19) << out.str();
-  EXPECT_NE(out.str().find("19 passed, 0 failed"), std::string::npos);
+  EXPECT_EQ(r.passed, 21) << out.str();
+  EXPECT_NE(out.str().find("21 passed, 0 failed"), std::string::npos);
 }
 
 TEST_F(Runner, FailedExpectationReportsLineCommandAndWhatWasFound) {
@@ -99,6 +103,8 @@ TEST_F(Runner, ProblemsAreReportedNotCrashed) {
       {"spawn nothing 0 0 0", "FAILED: no template \"nothing\"", false},
       {"expect-log never written", "FAILED: found", false},
       {"screenshot", "malformed line: screenshot takes FILE", true},
+      {"tap", "malformed line: tap takes the NAME", true},
+      {"scene 100\ntap nothing here", "FAILED: no active button named \"nothing here\"", false},
       {"screenshot shot.png", "FAILED: no window to take it from", false},
   };
   for (const Case& c : cases) {

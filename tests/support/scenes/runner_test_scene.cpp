@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/device/preference_store.h"
+#include "platform/ui/button.h"
 
 namespace tw {
 namespace {
@@ -41,8 +42,10 @@ void RunnerCounter::Save() {
 void buildRunnerTestScene(Scene& scene) {
   Templates::add(&kBoxTemplate);
   GameObject& lamp = scene.create("lamp", "Box");
-  scene.create("counter").add<RunnerCounter>([&](RunnerCounter& c) { c.lamp = lamp.ref(); });
+  RunnerCounter& counter = scene.create("counter").add<RunnerCounter>([&](RunnerCounter& c) { c.lamp = lamp.ref(); });
   scene.create("box", "Box");
+  // A button a tap reaches: it adds 100 to the count.
+  scene.create("add button").add<Button>().onClick.addListener(counter, "Add", "100");
 }
 
 }  // namespace tw
