@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/device/device.h"
 #include "platform/media/camera.h"
 #include "platform/media/particle_system.h"

@@ -1,6 +1,7 @@
 #include "game/presentation/crossbowanimation.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace tw {
 

@@ -16,7 +16,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/core/scene.h"  // field traits of component references
 
 namespace tw {
 

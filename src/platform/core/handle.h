@@ -2,8 +2,20 @@
 // Weak handles. An ObjectRef names a scene object by slot index and
 // generation; once the object is destroyed the handle reads as none, however
 // long it is kept. Ref<T> is the same for a component of that object.
+//
+// As fields, an object reference reads "active", "inactive" or "none" (writing
+// "active" or "inactive" switches the object), and a component reference reads
+// like its object's, unless the component's class says how a reference to it
+// reads: a class with static `readRef(const T&)` and `writeRef(T&, text)`
+// (a label reads as its text, a button as its interactable state). The
+// component's header must be included where the field is registered; a
+// reference to a class that is only declared there does not compile.
 
+#include <concepts>
 #include <cstdint>
+#include <string_view>
+
+#include "platform/core/reflection.h"
 
 namespace tw {
 
@@ -42,6 +54,33 @@ class Ref {
  private:
   ObjectRef object_;
   T* component_ = nullptr;
+};
+
+template <>
+struct FieldTraits<ObjectRef> {
+  static FieldValue read(const ObjectRef& r);
+  static bool write(ObjectRef& r, std::string_view text);
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static_assert(sizeof(T) > 0, "a reference field needs its component's header");
+  static constexpr bool kOwnReading = requires(T& c, std::string_view text) {
+    { T::readRef(c) } -> std::same_as<FieldValue>;
+    { T::writeRef(c, text) } -> std::same_as<bool>;
+  };
+  static FieldValue read(const Ref<T>& r) {
+    if constexpr (kOwnReading) return r ? T::readRef(*r) : FieldValue::ofText("none");
+    else return FieldTraits<ObjectRef>::read(r.object());
+  }
+  static bool write(Ref<T>& r, std::string_view text) {
+    if constexpr (kOwnReading) {
+      return r && T::writeRef(*r, text);
+    } else {
+      ObjectRef o = r.object();
+      return FieldTraits<ObjectRef>::write(o, text);
+    }
+  }
 };
 
 }  // namespace tw

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace tw {
 
@@ -50,6 +52,61 @@ Vec3 lerpClamped(const Vec3& a, const Vec3& b, float t) { return glm::mix(a, b, 
 
 Quat slerpClamped(const Quat& a, const Quat& b, float t) {
   return glm::normalize(glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)));
+}
+
+// ---- as fields ----
+
+namespace {
+// Exactly N numbers separated by spaces or commas.
+template <int N>
+bool parseFloats(std::string_view text, float (&out)[N]) {
+  std::string s(text);
+  std::replace(s.begin(), s.end(), ',', ' ');
+  const char* p = s.c_str();
+  for (float& f : out) {
+    int used = 0;
+    if (std::sscanf(p, " %f%n", &f, &used) != 1) return false;
+    p += used;
+  }
+  int rest = 0;
+  std::sscanf(p, " %n", &rest);
+  return p[rest] == '\0';
+}
+}  // namespace
+
+FieldValue FieldTraits<Vec2>::read(const Vec2& v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g %g", v.x, v.y);
+  return FieldValue::ofText(buf);
+}
+
+bool FieldTraits<Vec2>::write(Vec2& v, std::string_view text) {
+  float f[2];
+  if (!parseFloats(text, f)) return false;
+  v = Vec2(f[0], f[1]);
+  return true;
+}
+
+FieldValue FieldTraits<Vec3>::read(const Vec3& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%g %g %g", v.x, v.y, v.z);
+  return FieldValue::ofText(buf);
+}
+
+bool FieldTraits<Vec3>::write(Vec3& v, std::string_view text) {
+  float f[3];
+  if (!parseFloats(text, f)) return false;
+  v = Vec3(f[0], f[1], f[2]);
+  return true;
+}
+
+FieldValue FieldTraits<Quat>::read(const Quat& q) { return FieldTraits<Vec3>::read(toEuler(q)); }
+
+bool FieldTraits<Quat>::write(Quat& q, std::string_view text) {
+  Vec3 e;
+  if (!FieldTraits<Vec3>::write(e, text)) return false;
+  q = fromEuler(e);
+  return true;
 }
 
 }  // namespace tw

@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+
+#include "platform/core/reflection.h"
 
 namespace tw {
 
@@ -28,5 +31,22 @@ Quat lookRotation(const Vec3& direction, const Vec3& up = kUp);
 Vec3 lerpClamped(const Vec3& a, const Vec3& b, float t);
 // Spherical interpolation with t clamped to [0, 1].
 Quat slerpClamped(const Quat& a, const Quat& b, float t);
+
+// As fields: "x y" and "x y z" (commas allowed); a rotation reads and writes as its Euler angles.
+template <>
+struct FieldTraits<Vec2> {
+  static FieldValue read(const Vec2& v);
+  static bool write(Vec2& v, std::string_view text);
+};
+template <>
+struct FieldTraits<Vec3> {
+  static FieldValue read(const Vec3& v);
+  static bool write(Vec3& v, std::string_view text);
+};
+template <>
+struct FieldTraits<Quat> {
+  static FieldValue read(const Quat& q);
+  static bool write(Quat& q, std::string_view text);
+};
 
 }  // namespace tw

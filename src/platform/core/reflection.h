@@ -8,8 +8,9 @@
 //
 // Field values cross this boundary as text: `read` gives the canonical text of
 // a value, `write` parses text. A FieldTraits<T> specialisation teaches the
-// table a new field type; UI widgets specialise it so that a label field reads
-// as its text, a gauge as its fill and a button as its interactable state.
+// table a new field type; it sits beside the type it describes (vectors in
+// math.h, references in handle.h), and a field of a type without one does not
+// compile.
 
 #include <cmath>
 #include <cstdint>

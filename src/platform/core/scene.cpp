@@ -1,7 +1,6 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_set>
 
 #include "platform/core/engine.h"
@@ -54,31 +53,6 @@ bool FieldTraits<ObjectRef>::write(ObjectRef& r, std::string_view text) {
   GameObject* o = r.get();
   if (!o || (text != "active" && text != "inactive")) return false;
   o->setActive(text == "active");
-  return true;
-}
-
-FieldValue FieldTraits<Vec3>::read(const Vec3& v) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%g %g %g", v.x, v.y, v.z);
-  return FieldValue::ofText(buf);
-}
-
-bool FieldTraits<Vec3>::write(Vec3& v, std::string_view text) {
-  std::string s(text);
-  std::replace(s.begin(), s.end(), ',', ' ');
-  float x, y, z;
-  char extra;
-  if (std::sscanf(s.c_str(), "%f %f %f %c", &x, &y, &z, &extra) != 3) return false;
-  v = Vec3(x, y, z);
-  return true;
-}
-
-FieldValue FieldTraits<Quat>::read(const Quat& q) { return FieldTraits<Vec3>::read(toEuler(q)); }
-
-bool FieldTraits<Quat>::write(Quat& q, std::string_view text) {
-  Vec3 e;
-  if (!FieldTraits<Vec3>::write(e, text)) return false;
-  q = fromEuler(e);
   return true;
 }
 

@@ -43,24 +43,6 @@ struct FieldTraits<const Template*> {
   }
 };
 
-template <>
-struct FieldTraits<ObjectRef> {
-  static FieldValue read(const ObjectRef& r);
-  static bool write(ObjectRef& r, std::string_view text);
-};
-
-// A reference to a component reads like a reference to its object ("active",
-// "inactive" or "none"; writing "active" or "inactive" switches the object).
-// Widgets whose state is what a tool wants to see (a label's text) specialise this.
-template <class T>
-struct FieldTraits<Ref<T>> {
-  static FieldValue read(const Ref<T>& r) { return FieldTraits<ObjectRef>::read(r.object()); }
-  static bool write(Ref<T>& r, std::string_view text) {
-    ObjectRef o = r.object();
-    return FieldTraits<ObjectRef>::write(o, text);
-  }
-};
-
 // Every active object with one tag, as one list shared by all who ask until
 // the tag's membership changes (reads as its length).
 using TaggedObjects = std::shared_ptr<const std::vector<ObjectRef>>;
@@ -69,18 +51,6 @@ template <>
 struct FieldTraits<TaggedObjects> {
   static FieldValue read(const TaggedObjects& s) { return FieldValue::ofNumber(s ? double(s->size()) : 0.0); }
   static bool write(TaggedObjects&, std::string_view) { return false; }
-};
-
-template <>
-struct FieldTraits<Vec3> {
-  static FieldValue read(const Vec3& v);
-  static bool write(Vec3& v, std::string_view text);
-};
-
-template <>
-struct FieldTraits<Quat> {
-  static FieldValue read(const Quat& q);
-  static bool write(Quat& q, std::string_view text);
 };
 
 class Scene {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/scene.h"  // field traits of vectors and component references
+#include "platform/core/math.h"
 
 namespace tw {
 

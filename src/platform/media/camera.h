@@ -9,7 +9,6 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/scene.h"  // field traits of vectors and component references
 #include "platform/core/math.h"
 
 namespace tw {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/core/component.h"
-#include "platform/core/scene.h"  // field traits of vectors and component references
 #include "platform/core/math.h"
 
 namespace tw {

@@ -11,7 +11,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/scene.h"  // FieldTraits<Vec3>
 
 namespace tw {
 

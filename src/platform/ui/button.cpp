@@ -66,14 +66,13 @@ void Button::click() {
   release();
 }
 
-FieldValue FieldTraits<Ref<Button>>::read(const Ref<Button>& r) {
-  if (!r) return FieldValue::ofText("none");
-  return FieldValue::ofText(r->interactable ? "interactable" : "not-interactable");
+FieldValue Button::readRef(const Button& b) {
+  return FieldValue::ofText(b.interactable ? "interactable" : "not-interactable");
 }
 
-bool FieldTraits<Ref<Button>>::write(Ref<Button>& r, std::string_view text) {
-  if (!r || (text != "interactable" && text != "not-interactable")) return false;
-  r->interactable = text == "interactable";
+bool Button::writeRef(Button& b, std::string_view text) {
+  if (text != "interactable" && text != "not-interactable") return false;
+  b.interactable = text == "interactable";
   return true;
 }
 

@@ -64,15 +64,12 @@ class Button : public Behaviour<Button> {
   void click();
   bool pressed() const { return pressed_; }
 
+  // A reference to a button reads and writes as "interactable" or "not-interactable".
+  static FieldValue readRef(const Button& b);
+  static bool writeRef(Button& b, std::string_view text);
+
  private:
   bool pressed_ = false;
-};
-
-template <>
-struct FieldTraits<Ref<Button>> {
-  static FieldValue read(const Ref<Button>& r);
-  // "interactable" or "not-interactable".
-  static bool write(Ref<Button>& r, std::string_view text);
 };
 
 }  // namespace tw

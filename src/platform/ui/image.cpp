@@ -14,4 +14,8 @@ void Image::describe(ClassBuilder<Image>& b) {
   b.field("sprite", &Image::sprite).field("fillAmount", &Image::fillAmount).field("raycastTarget", &Image::raycastTarget);
 }
 
+FieldValue Image::readRef(const Image& i) { return FieldValue::ofNumber(i.fillAmount); }
+
+bool Image::writeRef(Image& i, std::string_view text) { return FieldTraits<FillAmount>::write(i.fillAmount, text); }
+
 }  // namespace tw

@@ -34,6 +34,10 @@ class Image : public Behaviour<Image> {
   Sprite sprite;
   FillAmount fillAmount = 1.0f;
   bool raycastTarget = true;  // the pointer-hit flag: false lets touches pass through
+
+  // A reference to an image reads and writes as its fill.
+  static FieldValue readRef(const Image& i);
+  static bool writeRef(Image& i, std::string_view text);
 };
 
 template <>
@@ -45,14 +49,6 @@ struct FieldTraits<FillAmount> {
     f = static_cast<float>(*n);
     return true;
   }
-};
-
-template <>
-struct FieldTraits<Ref<Image>> {
-  static FieldValue read(const Ref<Image>& r) {
-    return r ? FieldValue::ofNumber(r->fillAmount) : FieldValue::ofText("none");
-  }
-  static bool write(Ref<Image>& r, std::string_view text) { return r && FieldTraits<FillAmount>::write(r->fillAmount, text); }
 };
 
 }  // namespace tw

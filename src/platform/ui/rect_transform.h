@@ -33,10 +33,4 @@ class RectTransform : public Behaviour<RectTransform> {
   Rect rectOn(const Vec2& screen) const;
 };
 
-template <>
-struct FieldTraits<Vec2> {
-  static FieldValue read(const Vec2& v);
-  static bool write(Vec2& v, std::string_view text);
-};
-
 }  // namespace tw

@@ -15,14 +15,11 @@ class Text : public Behaviour<Text> {
 
   std::string text;
   int fontSize = 14;
-};
 
-template <>
-struct FieldTraits<Ref<Text>> {
-  static FieldValue read(const Ref<Text>& r) { return FieldValue::ofText(r ? r->text : "none"); }
-  static bool write(Ref<Text>& r, std::string_view text) {
-    if (!r) return false;
-    r->text = std::string(text);
+  // A reference to a label reads and writes as its text.
+  static FieldValue readRef(const Text& t) { return FieldValue::ofText(t.text); }
+  static bool writeRef(Text& t, std::string_view text) {
+    t.text = std::string(text);
     return true;
   }
 };

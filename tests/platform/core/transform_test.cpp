@@ -51,5 +51,27 @@ TEST_F(Transforms, ScaledParentScalesChildOffsets) {
   expectNear(p.inverseTransformPoint(Vec3(2, 0, 0)), Vec3(1, 0, 0));
 }
 
+// Vectors and rotations as fields: spaces or commas between exactly as many numbers as the type holds.
+TEST(VectorFields, ParseExactlyTheirNumbers) {
+  Vec3 v(9.0f);
+  EXPECT_TRUE(FieldTraits<Vec3>::write(v, " 1.5, -2 3 "));
+  expectNear(v, Vec3(1.5f, -2.0f, 3.0f));
+  EXPECT_EQ(FieldTraits<Vec3>::read(v).str(), "1.5 -2 3");
+  for (const char* bad : {"1 2", "1 2 3 4", "1 2 x", ""}) {
+    EXPECT_FALSE(FieldTraits<Vec3>::write(v, bad)) << bad;
+    expectNear(v, Vec3(1.5f, -2.0f, 3.0f));
+  }
+  Vec2 p(0.0f);
+  EXPECT_TRUE(FieldTraits<Vec2>::write(p, "4,5"));
+  EXPECT_EQ(FieldTraits<Vec2>::read(p).str(), "4 5");
+  EXPECT_FALSE(FieldTraits<Vec2>::write(p, "4 5 6"));
+  Quat q = identityRotation();
+  EXPECT_TRUE(FieldTraits<Quat>::write(q, "0 90 0"));
+  expectNear(q * kForward, kRight);
+  Vec3 angles;
+  ASSERT_TRUE(FieldTraits<Vec3>::write(angles, FieldTraits<Quat>::read(q).str()));
+  expectNear(angles, Vec3(0, 90, 0));
+}
+
 }  // namespace
 }  // namespace tw::test
