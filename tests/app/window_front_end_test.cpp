@@ -82,7 +82,7 @@ class WindowTest : public test::EngineTest {
   }
 
   // Sea at 0, a red box ahead of a camera that looks slightly down at it.
-  void seaAndBox() {
+  GameObject& seaAndBox() {
     scene().create("sea").add<Sea>();
     GameObject& box = scene().create("box");
     box.setPosition(Vec3(0.0f, 1.0f, 4.0f));
@@ -94,6 +94,7 @@ class WindowTest : public test::EngineTest {
     camera.setPosition(Vec3(0.0f, 2.0f, -4.0f));
     camera.lookAt(Vec3(0.0f, 1.0f, 4.0f));
     camera.add<Camera>();
+    return box;
   }
 
   // A button whose centre is at canvas (80, 135): a quarter across, three quarters up.
@@ -226,6 +227,43 @@ TEST_F(WindowTest, DenseFogTurnsTheSceneToTheFogColour) {
     EXPECT_NEAR(p.g, 51, 8);
     EXPECT_NEAR(p.b, 153, 8);
   }
+}
+
+// Shadows on and off, and a far clip short of the box: each picture against
+// the plain one (shadows off, the camera's own far clip).
+TEST_F(WindowTest, ShadowsFollowTheSettingsAndTheFarClipHidesWhatLiesBeyond) {
+  seaAndBox().setPosition(Vec3(0.0f, 2.5f, 4.0f));  // afloat: its shadow lies on the sea beside it
+  options.frames = 1;
+  options.screenshotPath = shot;
+  RenderSettings& settings = RenderSettings::current();
+  settings.setQualityLevel(0);
+  ASSERT_FALSE(settings.shadows);
+  auto picture = [&] {
+    EXPECT_EQ(run(), kWindowOk);
+    return load(shot);
+  };
+  const Picture plain = picture();
+  auto count = [&](const Picture& pic, auto&& test) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += test(plain.at(x, y), pic.at(x, y));
+    return n;
+  };
+  const auto red = [](Pixel, Pixel p) { return p.r > p.g + 80 && p.r > p.b + 80; };
+  const auto darker = [](Pixel a, Pixel b) { return a.r + a.g + a.b - (b.r + b.g + b.b) > 30; };
+  const auto lighter = [](Pixel a, Pixel b) { return b.r + b.g + b.b - (a.r + a.g + a.b) > 30; };
+  ASSERT_EQ(plain.width, kWidth);
+  EXPECT_GT(count(plain, red), kWidth * kHeight / 100) << "the box is missing";
+
+  settings.shadows = true;
+  const Picture shadowed = picture();
+  EXPECT_GT(count(shadowed, darker), kWidth * kHeight / 200) << "no shadow on the sea";
+  EXPECT_EQ(count(shadowed, lighter), 0) << "a shadow only darkens";
+  settings.shadows = false;
+
+  Camera::active(scene())->farClipPlane = 6.0f;  // the box is eight units away
+  const Picture clipped = picture();
+  EXPECT_EQ(count(clipped, red), 0) << "the box beyond the far clip is drawn";
 }
 
 TEST_F(WindowTest, PointerPressAndReleaseReachTheButton) {
