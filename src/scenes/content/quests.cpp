@@ -60,11 +60,12 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
   }
 
   // One panel per quest, each with the quest's three kinds: a caption and a count label.
+  // They stand right of where the inventory window opens, so that neither covers the other.
   std::vector<ObjectRef> panels;
   std::vector<Ref<Text>> labels[QuestManager::kKinds];
   for (int q = 0; q < QuestManager::kQuestCount; ++q) {
     GameObject& p = panel(scene, "quest panel " + std::to_string(q), "Quest " + std::to_string(q + 1),
-                          Vec2(0.85f, 0.75f), Vec2(220.0f, 150.0f));
+                          Vec2(0.925f, 0.75f), Vec2(180.0f, 150.0f));
     float y = 0.7f;
     for (int kind : QuestManager::kindsOf(q)) {
       const std::string key = QuestManager::keyOf(kind);

@@ -1,0 +1,287 @@
+// The game's own scenes played the way a player plays them, headless: every
+// control is pressed where the pointer reaches it on the screen, the player
+// walks with the keys. From the menu to a first catch; a pause and a resume;
+// a run lost in the sea and restarted; back to the menu and on with the
+// saved game, also after the program has been closed and started again; a
+// quest built and the cleared screen's next control bringing play back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/inventory/menuinventory.h"
+#include "game/quests/questmanager.h"
+#include "game/state/resource_kinds.h"
+#include "game/state/state_keys.h"
+#include "game/survival/playerhealth.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/device/device.h"
+#include "platform/device/preference_store.h"
+#include "platform/install/install_platform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_hit.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
+#include "scenes/scene_registry.h"
+
+namespace tw::test {
+namespace {
+
+// One run of the program: an engine with the game's scenes on a store file.
+struct Program {
+  explicit Program(const std::string& storePath) {
+    ClassInfo::resetAllClassWide();  // a new process starts with the class-wide fields fresh
+    Random::seed(7);
+    installPlatform(engine);
+    registerScenes(engine);
+    store = &engine.add(std::make_unique<PreferenceStore>(storePath));
+    Device::of(engine).setNetworkMode(NetworkMode::Online);
+  }
+  Engine engine;
+  PreferenceStore* store = nullptr;
+};
+
+class GameScenesTest : public ::testing::Test {
+ protected:
+  GameScenesTest() {
+    Log::setEcho(false);
+    path = (std::filesystem::temp_directory_path() / ("tidewrack-e2e-" + std::to_string(::getpid()) + ".db")).string();
+    std::filesystem::remove(path);
+    program = std::make_unique<Program>(path);
+  }
+  ~GameScenesTest() override {
+    program.reset();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path + end);
+  }
+
+  Engine& engine() { return program->engine; }
+  Scene& scene() { return engine().scene(); }
+  PreferenceStore& store() { return *program->store; }
+  void frames(int n) { engine().runFrames(n); }
+  void seconds(double s) { engine().runSeconds(s); }
+  // Quit and start the program again on the same store.
+  void restartProgram() {
+    program.reset();
+    program = std::make_unique<Program>(path);
+  }
+
+  // The usable button that `pick` chooses and the pointer reaches at its centre.
+  Button* reachable(const std::function<bool(Button&)>& pick) {
+    const Vec2 screen(float(Device::current().screenWidth()), float(Device::current().screenHeight()));
+    for (Button* b : scene().findComponents<Button>()) {
+      if (!b->usable() || !pick(*b)) continue;
+      const RectTransform* rect = b->gameObject().get<RectTransform>();
+      if (rect && buttonAtPointer(scene(), screen, rect->rectOn(screen).centre()) == b) return b;
+    }
+    return nullptr;
+  }
+  Button* calling(const char* cls, const char* method) {
+    return reachable([&](Button& b) { return b.onClick.calls(cls, method); });
+  }
+  Button* named(const char* name) {
+    return reachable([&](Button& b) { return b.gameObject().name() == name; });
+  }
+  // Press and let go of the button, as a tap on the screen; false when the pointer cannot reach it.
+  bool tap(Button* b) {
+    if (!b) return false;
+    UiInput::current().queue(*b, PointerAction::Click);
+    frames(1);
+    return true;
+  }
+  bool tap(const char* cls, const char* method) { return tap(calling(cls, method)); }
+
+  // Through the gate to the menu, then a game from its start button.
+  void startFromTheMenu() {
+    engine().loadScene(kStartScene);
+    seconds(18.5);
+    ASSERT_TRUE(tap("MainMenu", "startgame")) << "the menu is up once the gate has opened";
+    seconds(3.1);
+    ASSERT_EQ(engine().activeSceneIndex(), kNewGameScene);
+    frames(2);
+  }
+  // Hold the throw button for a second, let go, and wait for the hook to come back.
+  void throwOnce() {
+    Button* t = reachable([](Button& b) { return b.onPress.calls("InstantiateHook", "PressForceApply"); });
+    ASSERT_NE(t, nullptr) << "the throw button is on the screen";
+    UiInput::current().queue(*t, PointerAction::Press);
+    seconds(1.0);
+    UiInput::current().queue(*t, PointerAction::Release);
+    seconds(9.0);
+  }
+  int caught() {
+    int n = 0;
+    for (const ResourceKind& k : kResourceKinds) n += store().getInt(k.key);
+    return n;
+  }
+  // Throws until something is caught, for at most three minutes of play.
+  void catchSomething() {
+    for (int i = 0; i < 18 && caught() == 0; ++i) throwOnce();
+    ASSERT_GT(caught(), 0) << "debris drifts into reach of a straight throw";
+  }
+  bool shown(const char* name) {
+    for (GameObject* o : scene().allObjects())
+      if (o->name() == name) return o->activeInHierarchy();
+    return false;
+  }
+  float fill(const Ref<Image>& gauge) { return gauge ? static_cast<float>(gauge->fillAmount) : -1.0f; }
+  PlayerHealth& vitals() { return *scene().findComponent<PlayerHealth>(true); }
+
+  std::string path;
+  std::unique_ptr<Program> program;
+  LogCapture log;
+};
+
+// Each screen of play with every control on it bound and under nothing that
+// would take its press: the game screen, the inventory on each of its tabs,
+// the pause panel.
+TEST_F(GameScenesTest, EveryControlOnEachScreenIsBoundAndReachable) {
+  engine().loadScene(kNewGameScene);
+  frames(4);
+  auto check = [&](const char* screen) {
+    SCOPED_TRACE(screen);
+    int controls = 0;
+    for (Button* b : scene().findComponents<Button>()) {
+      if (!b->usable()) continue;
+      ++controls;
+      EXPECT_GT(b->onClick.listenerCount() + b->onPress.listenerCount(), 0u) << b->gameObject().name() << " is bound";
+      EXPECT_EQ(reachable([b](Button& c) { return &c == b; }), b) << b->gameObject().name() << " is covered";
+    }
+    EXPECT_GT(controls, 0);
+  };
+  check("game screen");
+  ASSERT_TRUE(tap("MenuInventory", "StopTimeWhenrefill"));
+  seconds(1.0);
+  check("inventory, items");
+  ASSERT_TRUE(tap(named("tab Free resources")));
+  check("inventory, free resources");
+  int rewards = 0;
+  for (Button* b : scene().findComponents<Button>())
+    for (const ResourceKind& k : kResourceKinds)
+      if (k.videoName && b->onClick.calls("WatchVideoBehaviour", "WatchVideo", k.videoName)) ++rewards;
+  EXPECT_EQ(rewards, 12) << "one reward button per video name";
+  ASSERT_TRUE(tap("MenuInventory", "StartTimeWhenrefill"));
+  ASSERT_TRUE(tap("MenuInventory", "Pausebutton"));
+  check("pause panel");
+}
+
+TEST_F(GameScenesTest, FromTheMenuANewGameIsPlayedToAFirstCatch) {
+  startFromTheMenu();
+  EXPECT_EQ(store().getInt(keys::kStart), 1) << "the quests were set up in a fresh store";
+  EXPECT_TRUE(shown("play screen"));
+  catchSomething();
+  // The catch is announced on its kind's label and counted in the inventory.
+  bool announced = false;
+  for (const ResourceKind& k : kResourceKinds)
+    if (k.labelTag && store().getInt(k.key) > 0)
+      if (GameObject* label = scene().findWithTag(k.labelTag))
+        announced |= label->get<Text>()->text.rfind(k.labelText, 0) == 0;
+  EXPECT_TRUE(announced);
+  ASSERT_TRUE(tap("MenuInventory", "StopTimeWhenrefill"));
+  EXPECT_TRUE(shown("inventory window"));
+  EXPECT_EQ(scene().findComponent<MenuInventory>()->BarrelValues->text, std::to_string(store().getInt("barrels")));
+  for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(GameScenesTest, APauseHoldsTheGameAndResumeLetsItRunAgain) {
+  startFromTheMenu();
+  seconds(5.0);
+  ASSERT_TRUE(tap("MenuInventory", "Pausebutton"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(shown("pause panel"));
+  const float thirst = fill(vitals().ThirstObject);
+  seconds(5.0);
+  EXPECT_EQ(fill(vitals().ThirstObject), thirst) << "nothing drains in a paused game";
+  ASSERT_TRUE(tap("MenuInventory", "resumebutton"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(shown("pause panel"));
+  seconds(5.0);
+  EXPECT_NEAR(fill(vitals().ThirstObject), thirst - 0.005f, 1e-4);
+}
+
+TEST_F(GameScenesTest, ARunLostInTheSeaEndsOnTheFailurePanelAndRestartsAfresh) {
+  startFromTheMenu();
+  // Off the front of the raft and on out to sea.
+  engine().input().queueKeyDown("W");
+  seconds(25.0);
+  EXPECT_TRUE(shown("failed panel"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(shown("throw button")) << "the game screen's controls go with the failure";
+  engine().input().queueKeyUp("W");
+  ASSERT_TRUE(tap("MenuInventory", "Restart")) << "the failure panel's restart is on top";
+  frames(2);
+  EXPECT_EQ(engine().activeSceneIndex(), kNewGameScene);
+  EXPECT_FALSE(shown("failed panel"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(vitals().currentHealth, vitals().startingHealth);
+  EXPECT_GT(scene().findWithTag("Player")->position().y, 0.5f) << "back on the raft";
+  EXPECT_NE(reachable([](Button& b) { return b.onPress.calls("InstantiateHook", "PressForceApply"); }), nullptr);
+}
+
+TEST_F(GameScenesTest, BackToTheMenuAndOnWithTheSavedGameAlsoAfterTheProgramIsStartedAgain) {
+  startFromTheMenu();
+  catchSomething();
+  const int kept = caught();
+  ASSERT_TRUE(tap("MenuInventory", "Pausebutton"));
+  ASSERT_TRUE(tap("MenuInventory", "Menubutton"));
+  seconds(3.1);
+  ASSERT_EQ(engine().activeSceneIndex(), kMenuScene);
+  frames(2);
+  ASSERT_TRUE(tap("MainMenu", "continuegame")) << "the gate skips its splash on the way back";
+  seconds(3.1);
+  ASSERT_EQ(engine().activeSceneIndex(), kContinueScene);
+  frames(2);
+  EXPECT_EQ(caught(), kept);
+
+  restartProgram();
+  engine().loadScene(kStartScene);
+  seconds(18.5);
+  ASSERT_TRUE(tap("MainMenu", "continuegame")) << "a saved game is offered after a restart of the program";
+  seconds(3.1);
+  ASSERT_EQ(engine().activeSceneIndex(), kContinueScene);
+  frames(2);
+  EXPECT_EQ(caught(), kept);
+  EXPECT_EQ(store().getInt(keys::kStart), 1) << "the quest state is the saved one";
+}
+
+// A saved game holding quest 0's material and a hammer's: the hammer is
+// crafted and taken out, the quest built, and the cleared screen's next
+// control puts the player back in play.
+TEST_F(GameScenesTest, AQuestBuiltThroughItsControlsAndNextBringsPlayBack) {
+  for (const auto& [key, n] : {std::pair{"plank", 5}, {"bush", 5}, {"metal", 5}, {"wood", 2}, {"grass", 2}})
+    store().setInt(key, n);
+  engine().loadScene(kContinueScene);
+  frames(4);
+  ASSERT_TRUE(tap("MenuInventory", "StopTimeWhenrefill"));
+  seconds(1.0);  // the window slides in
+  ASSERT_TRUE(tap("MenuInventory", "Hammarcraft"));
+  seconds(5.0);
+  ASSERT_TRUE(tap("MenuInventory", "StartTimeWhenrefill"));
+  ASSERT_TRUE(tap(named("hammer button"))) << "the hammer is ready for use";
+  ASSERT_TRUE(tap("QuestManager", "QuestBuild"));
+  EXPECT_EQ(store().getInt(keys::kQuests), 1);
+  seconds(10.5);
+  EXPECT_TRUE(shown("cleared screen"));
+  EXPECT_FALSE(shown("play screen"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(calling("MenuInventory", "Pausebutton"), nullptr) << "nothing beneath the cleared screen takes a press";
+  ASSERT_TRUE(tap("QuestManager", "orbitoff"));
+  EXPECT_FALSE(shown("cleared screen"));
+  EXPECT_TRUE(shown("play screen"));
+  EXPECT_FALSE(shown("orbit camera"));
+  EXPECT_TRUE(shown("player"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(shown("raft piece 0"));
+  EXPECT_NE(reachable([](Button& b) { return b.onPress.calls("InstantiateHook", "PressForceApply"); }), nullptr)
+      << "the hook is handed back after the build";
+}
+
+}  // namespace
+}  // namespace tw::test
