@@ -54,22 +54,18 @@ Problem positiveWholeNumber(const Settings& s, std::string_view key) {
   return std::nullopt;
 }
 
-template <class T, bool (*parse)(std::string_view, T&)>
-Problem oneOf(const Settings& s, std::string_view key, const char* choices) {
+template <const auto& Names>
+Problem oneOf(const Settings& s, std::string_view key) {
   if (Problem p = s.typeProblem(key, Settings::Type::Text)) return p;
   const std::string value = s.getString(key, "");
-  T ignored;
-  if (!parse(value, ignored)) return std::string(key) + ": expected one of " + choices + ", found \"" + value + "\"";
+  if (!Names.parse(value))
+    return std::string(key) + ": expected one of " + Names.list() + ", found \"" + value + "\"";
   return std::nullopt;
 }
 
-Problem networkMode(const Settings& s, std::string_view key) {
-  return oneOf<NetworkMode, parseNetworkMode>(s, key, "auto, online, offline");
-}
+Problem networkMode(const Settings& s, std::string_view key) { return oneOf<kNetworkModeNames>(s, key); }
 
-Problem platformKind(const Settings& s, std::string_view key) {
-  return oneOf<PlatformKind, parsePlatformKind>(s, key, "android, ios, desktop");
-}
+Problem platformKind(const Settings& s, std::string_view key) { return oneOf<kPlatformKindNames>(s, key); }
 
 // The settings known so far and what their values must be.
 struct KnownSetting {

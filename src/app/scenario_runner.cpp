@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/trim.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "platform/ui/button.h"
@@ -19,19 +20,12 @@
 namespace tw {
 namespace {
 
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(b, e - b + 1));
-}
-
 // Splits off the first word; the rest keeps its inner spaces.
 std::pair<std::string, std::string> firstWord(std::string_view s) {
-  const std::string t = trim(s);
+  const std::string_view t = trim(s);
   const auto sp = t.find_first_of(" \t");
-  if (sp == std::string::npos) return {t, {}};
-  return {t.substr(0, sp), trim(std::string_view(t).substr(sp))};
+  if (sp == std::string_view::npos) return {std::string(t), {}};
+  return {std::string(t.substr(0, sp)), std::string(trim(t.substr(sp)))};
 }
 
 // Longest runs one line may ask for; a larger count is a malformed line.
@@ -316,10 +310,10 @@ class Session {
   }
 
   Outcome network(const std::string& args) {
-    NetworkMode mode;
-    if (!parseNetworkMode(args, mode)) return malformed("network takes online, offline or auto");
+    const auto mode = kNetworkModeNames.parse(args);
+    if (!mode) return malformed("network takes one of " + kNetworkModeNames.list());
     if (dry_) return done();
-    Device::current().setNetworkMode(mode);
+    Device::current().setNetworkMode(*mode);
     return done();
   }
 
@@ -332,10 +326,10 @@ class Session {
   }
 
   Outcome platform(const std::string& args) {
-    PlatformKind kind;
-    if (!parsePlatformKind(args, kind)) return malformed("platform takes android, ios or desktop");
+    const auto kind = kPlatformKindNames.parse(args);
+    if (!kind) return malformed("platform takes one of " + kPlatformKindNames.list());
     if (dry_) return done();
-    Device::current().setPlatform(kind);
+    Device::current().setPlatform(*kind);
     return done();
   }
 
@@ -396,7 +390,7 @@ std::vector<Line> commandLines(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    std::string content = trim(line.substr(0, line.find('#')));
+    std::string content(trim(std::string_view(line).substr(0, line.find('#'))));
     auto [command, args] = firstWord(content);
     if (!command.empty()) out.push_back({number, std::move(command), std::move(args), std::move(content)});
   }

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "platform/core/engine.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/reflection.h"
+#include "platform/core/trim.h"
 #include "platform/device/device.h"
 #include "platform/device/settings.h"
 
@@ -25,22 +27,15 @@ constexpr const char* kDefaultPlacements = "video=3, rewardedVideo=6";
 const char* const kIdKeys[] = {"app_id", "banner_id", "interstitial_id", "rewarded_id", "game_id"};
 const char* const kPrefixes[] = {"ads.android.", "ads.ios.", "ads.test.android.", "ads.test.ios."};
 
-std::string trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // "video=3, rewardedVideo=6" -> placements; an error line when malformed.
 std::optional<std::vector<ads::SecondaryAdSdk::Placement>> parsePlacements(std::string_view text, std::string& error) {
   std::vector<ads::SecondaryAdSdk::Placement> out;
   while (!text.empty()) {
     const auto comma = text.find(',');
-    const std::string entry = trim(text.substr(0, comma));
+    const std::string entry(trim(text.substr(0, comma)));
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     const auto eq = entry.find('=');
-    const std::string id = trim(std::string_view(entry).substr(0, eq));
+    const std::string id(trim(std::string_view(entry).substr(0, eq)));
     const auto seconds = eq == std::string::npos ? std::nullopt : parseNumber(trim(std::string_view(entry).substr(eq + 1)));
     if (id.empty() || !seconds || *seconds < 0) {
       error = "\"" + entry + "\" is not PLACEMENT=SECONDS";
@@ -55,30 +50,11 @@ std::optional<std::vector<ads::SecondaryAdSdk::Placement>> parsePlacements(std::
   return out;
 }
 
-template <class E>
-struct Choice {
-  const char* name;
-  E value;
-};
-constexpr Choice<ads::Pacing> kPacings[] = {{"frame", ads::Pacing::Frame}, {"realtime", ads::Pacing::RealTime}};
-constexpr Choice<ads::RewardOutcome> kRewardOutcomes[] = {{"rewarded", ads::RewardOutcome::Rewarded},
-                                                          {"closed", ads::RewardOutcome::Closed}};
-constexpr Choice<ads::ShowResult> kShowOutcomes[] = {
-    {"finished", ads::ShowResult::Finished}, {"skipped", ads::ShowResult::Skipped}, {"failed", ads::ShowResult::Failed}};
-
-template <class E, std::size_t N>
-std::optional<E> choose(const Choice<E> (&choices)[N], const std::string& text) {
-  for (const auto& c : choices)
-    if (text == c.name) return c.value;
-  return std::nullopt;
-}
-
-template <class E, std::size_t N>
-std::string choiceList(const Choice<E> (&choices)[N]) {
-  std::string out;
-  for (const auto& c : choices) out += (out.empty() ? "" : ", ") + std::string(c.name);
-  return out;
-}
+constexpr auto kPacings = enumNames<ads::Pacing>({{ads::Pacing::Frame, "frame"}, {ads::Pacing::RealTime, "realtime"}});
+constexpr auto kRewardOutcomes = enumNames<ads::RewardOutcome>(
+    {{ads::RewardOutcome::Rewarded, "rewarded"}, {ads::RewardOutcome::Closed, "closed"}});
+constexpr auto kShowOutcomes = enumNames<ads::ShowResult>(
+    {{ads::ShowResult::Finished, "finished"}, {ads::ShowResult::Skipped, "skipped"}, {ads::ShowResult::Failed, "failed"}});
 
 // The numbers: key, default, lowest and highest accepted value.
 struct NumberKey {
@@ -141,7 +117,7 @@ AdSettings readAdSettings(const Settings& s) {
   a.testAndroid = readTestIds(s, "ads.test.android.", PlatformKind::Android);
   a.testIos = readTestIds(s, "ads.test.ios.", PlatformKind::Ios);
 
-  const ads::Pacing pacing = choose(kPacings, s.getString("ads.pacing", "frame")).value_or(ads::Pacing::Frame);
+  const ads::Pacing pacing = kPacings.parse(s.getString("ads.pacing", "frame")).value_or(ads::Pacing::Frame);
   const auto seed = static_cast<unsigned>(s.getInt("ads.seed", 1));
 
   ads::PrimaryAdSdk::Config& p = a.primary;
@@ -151,7 +127,7 @@ AdSettings readAdSettings(const Settings& s) {
   p.loadLatency = readNumber(s, "ads.primary.load_latency");
   p.showDuration = readNumber(s, "ads.primary.show_duration");
   p.rewardOutcome =
-      choose(kRewardOutcomes, s.getString("ads.primary.reward_outcome", "rewarded")).value_or(ads::RewardOutcome::Rewarded);
+      kRewardOutcomes.parse(s.getString("ads.primary.reward_outcome", "rewarded")).value_or(ads::RewardOutcome::Rewarded);
   p.rewardType = s.getString("ads.primary.reward_type", "coins");
   p.rewardAmount = readNumber(s, "ads.primary.reward_amount");
 
@@ -161,7 +137,7 @@ AdSettings readAdSettings(const Settings& s) {
   q.fillRate = readNumber(s, "ads.secondary.fill_rate");
   q.showDuration = readNumber(s, "ads.secondary.show_duration");
   q.showOutcome =
-      choose(kShowOutcomes, s.getString("ads.secondary.show_outcome", "finished")).value_or(ads::ShowResult::Finished);
+      kShowOutcomes.parse(s.getString("ads.secondary.show_outcome", "finished")).value_or(ads::ShowResult::Finished);
   q.placements = readPlacements(s);
   q.defaultPlacement = s.getString("ads.secondary.default_placement", "video");
   if (!knownPlacement(q.placements, q.defaultPlacement)) q.defaultPlacement = q.placements.front().id;
@@ -182,8 +158,8 @@ std::vector<std::string> validateAdSettings(const Settings& s) {
   };
   const auto oneOf = [&](const char* key, const auto& choices) {
     const std::string value = fits(key, Settings::Type::Text) ? s.getString(key, "") : "";
-    if (!value.empty() && !choose(choices, value))
-      lines.push_back(std::string(key) + ": \"" + value + "\" is not one of " + choiceList(choices));
+    if (!value.empty() && !choices.parse(value))
+      lines.push_back(std::string(key) + ": \"" + value + "\" is not one of " + choices.list());
   };
 
   fits("ads.test_Ad", Settings::Type::Truth);

@@ -8,8 +8,6 @@
 namespace tw {
 namespace {
 
-constexpr const char* kSlideTypeNames[] = {"FromBottom", "FromTop", "FromLeft", "FromRight"};
-
 // From a toward b by the smooth step of t, t clamped to [0, 1].
 float smoothStep(float a, float b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -19,19 +17,6 @@ float smoothStep(float a, float b, float t) {
 bool horizontal(SlideType t) { return t == SlideType::FromLeft || t == SlideType::FromRight; }
 
 }  // namespace
-
-FieldValue FieldTraits<SlideType>::read(const SlideType& t) {
-  return FieldValue::ofText(kSlideTypeNames[static_cast<int>(t)]);
-}
-
-bool FieldTraits<SlideType>::write(SlideType& t, std::string_view text) {
-  for (int i = 0; i < 4; ++i)
-    if (text == kSlideTypeNames[i]) {
-      t = static_cast<SlideType>(i);
-      return true;
-    }
-  return false;
-}
 
 void UI_SlideIn::describe(ClassBuilder<UI_SlideIn>& b) {
   b.field("slideType", &UI_SlideIn::slideType)

@@ -4,6 +4,7 @@
 // step of `smooth` every frame; CloseWindow sends it out over the top edge.
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 
@@ -11,12 +12,11 @@ namespace tw {
 
 enum class SlideType { FromBottom = 0, FromTop = 1, FromLeft = 2, FromRight = 3 };
 
-// A slide type reads and writes by name ("FromBottom", ...).
+inline constexpr auto kSlideTypeNames =
+    enumNames<SlideType>({{SlideType::FromBottom, "FromBottom"}, {SlideType::FromTop, "FromTop"},
+                          {SlideType::FromLeft, "FromLeft"}, {SlideType::FromRight, "FromRight"}});
 template <>
-struct FieldTraits<SlideType> {
-  static FieldValue read(const SlideType& t);
-  static bool write(SlideType& t, std::string_view text);
-};
+struct FieldTraits<SlideType> : NamedEnumField<SlideType, kSlideTypeNames> {};
 
 class UI_SlideIn : public Behaviour<UI_SlideIn> {
  public:

@@ -17,20 +17,6 @@ namespace tw {
 
 namespace {
 
-struct PlatformName {
-  PlatformKind kind;
-  const char* name;
-};
-constexpr PlatformName kPlatforms[] = {
-    {PlatformKind::Desktop, "desktop"}, {PlatformKind::Android, "android"}, {PlatformKind::Ios, "ios"}};
-
-struct NetworkName {
-  NetworkMode mode;
-  const char* name;
-};
-constexpr NetworkName kNetworkModes[] = {
-    {NetworkMode::Auto, "auto"}, {NetworkMode::Online, "online"}, {NetworkMode::Offline, "offline"}};
-
 // How long one look at the interfaces stands for the answer (seconds of real time).
 constexpr double kInterfaceCacheSeconds = 1.0;
 
@@ -39,36 +25,6 @@ double steadySeconds() {
 }
 
 }  // namespace
-
-bool parsePlatformKind(std::string_view text, PlatformKind& out) {
-  for (const PlatformName& p : kPlatforms)
-    if (text == p.name) {
-      out = p.kind;
-      return true;
-    }
-  return false;
-}
-
-const char* platformKindName(PlatformKind kind) {
-  for (const PlatformName& p : kPlatforms)
-    if (p.kind == kind) return p.name;
-  return "desktop";
-}
-
-bool parseNetworkMode(std::string_view text, NetworkMode& out) {
-  for (const NetworkName& n : kNetworkModes)
-    if (text == n.name) {
-      out = n.mode;
-      return true;
-    }
-  return false;
-}
-
-const char* networkModeName(NetworkMode mode) {
-  for (const NetworkName& n : kNetworkModes)
-    if (n.mode == mode) return n.name;
-  return "auto";
-}
 
 bool detail::anyInterfaceUp(const ifaddrs* list) {
   // Running, not just up: an unplugged cable leaves an interface up without a link.
@@ -98,7 +54,7 @@ bool Device::internetReachable() const {
 
 void Device::toggleNetwork() {
   network_ = internetReachable() ? NetworkMode::Offline : NetworkMode::Online;
-  Log::info(std::string("network: ") + networkModeName(network_) + " (toggled)");
+  Log::info("network: " + std::string(kNetworkModeNames.name(network_)) + " (toggled)");
 }
 
 int Device::systemMemoryMB() const {
@@ -133,10 +89,8 @@ void Device::setDisplaySize(int width, int height) {
 }
 
 void Device::applySettings(const Settings& settings) {
-  if (NetworkMode mode; parseNetworkMode(settings.getString("device.network", networkModeName(network_)), mode))
-    network_ = mode;
-  if (PlatformKind kind; parsePlatformKind(settings.getString("device.platform", platformKindName(platform_)), kind))
-    platform_ = kind;
+  network_ = kNetworkModeNames.parse(settings.getString("device.network", "")).value_or(network_);
+  platform_ = kPlatformKindNames.parse(settings.getString("device.platform", "")).value_or(platform_);
   if (settings.has("device.memory_mb")) setSystemMemoryMB(settings.getInt("device.memory_mb", 0));
 }
 

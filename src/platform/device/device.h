@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
+
 struct ifaddrs;
 
 namespace tw {
@@ -18,12 +20,10 @@ enum class PlatformKind { Desktop, Android, Ios };
 enum class NetworkMode { Auto, Online, Offline };
 enum class ScreenOrientation { Auto, Portrait, LandscapeLeft, LandscapeRight };
 
-// "android", "ios", "desktop" <-> kind; false for other text.
-bool parsePlatformKind(std::string_view text, PlatformKind& out);
-const char* platformKindName(PlatformKind kind);
-// "auto", "online", "offline" <-> mode; false for other text.
-bool parseNetworkMode(std::string_view text, NetworkMode& out);
-const char* networkModeName(NetworkMode mode);
+inline constexpr auto kPlatformKindNames = enumNames<PlatformKind>(
+    {{PlatformKind::Android, "android"}, {PlatformKind::Ios, "ios"}, {PlatformKind::Desktop, "desktop"}});
+inline constexpr auto kNetworkModeNames = enumNames<NetworkMode>(
+    {{NetworkMode::Auto, "auto"}, {NetworkMode::Online, "online"}, {NetworkMode::Offline, "offline"}});
 
 class Device {
  public:

@@ -10,21 +10,18 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 
 namespace tw {
 
 enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane };
 
-// "box", "sphere", "capsule", "cylinder", "plane" <-> kind; false for other text.
-bool parseShapeKind(std::string_view text, ShapeKind& out);
-const char* shapeKindName(ShapeKind kind);
-
+inline constexpr auto kShapeKindNames =
+    enumNames<ShapeKind>({{ShapeKind::Box, "box"}, {ShapeKind::Sphere, "sphere"}, {ShapeKind::Capsule, "capsule"},
+                          {ShapeKind::Cylinder, "cylinder"}, {ShapeKind::Plane, "plane"}});
 template <>
-struct FieldTraits<ShapeKind> {
-  static FieldValue read(const ShapeKind& k) { return FieldValue::ofText(shapeKindName(k)); }
-  static bool write(ShapeKind& k, std::string_view text) { return parseShapeKind(text, k); }
-};
+struct FieldTraits<ShapeKind> : NamedEnumField<ShapeKind, kShapeKindNames> {};
 
 class MeshShape : public Behaviour<MeshShape> {
  public:

@@ -7,23 +7,6 @@
 #include "platform/physics/physics_world_impl.h"
 
 namespace tw {
-namespace {
-constexpr const char* kShapeNames[] = {"Box", "Sphere", "Capsule"};
-}
-
-FieldValue FieldTraits<ColliderShape>::read(const ColliderShape& s) {
-  return FieldValue::ofText(kShapeNames[static_cast<int>(s)]);
-}
-
-bool FieldTraits<ColliderShape>::write(ColliderShape& s, std::string_view text) {
-  for (int i = 0; i < 3; ++i)
-    if (text == kShapeNames[i]) {
-      s = static_cast<ColliderShape>(i);
-      return true;
-    }
-  return false;
-}
-
 void Collider::describe(ClassBuilder<Collider>& b) {
   b.field("shape", &Collider::shape)
       .field("size", &Collider::size)

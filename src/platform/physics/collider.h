@@ -24,18 +24,17 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 
 namespace tw {
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
-// The shape reads and writes by name ("Box", "Sphere", "Capsule").
+inline constexpr auto kColliderShapeNames = enumNames<ColliderShape>(
+    {{ColliderShape::Box, "Box"}, {ColliderShape::Sphere, "Sphere"}, {ColliderShape::Capsule, "Capsule"}});
 template <>
-struct FieldTraits<ColliderShape> {
-  static FieldValue read(const ColliderShape& s);
-  static bool write(ColliderShape& s, std::string_view text);
-};
+struct FieldTraits<ColliderShape> : NamedEnumField<ColliderShape, kColliderShapeNames> {};
 
 class PhysicsWorld;
 struct BodyState;

@@ -28,7 +28,7 @@ TEST(AdManager, ChoosesIdsForThePlatformAndTestFlag) {
       {PlatformKind::Desktop, true, {}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(platformKindName(c.platform)) + (c.testAd ? " test" : " live"));
+    SCOPED_TRACE(std::string(kPlatformKindNames.name(c.platform)) + (c.testAd ? " test" : " live"));
     AdWorld w(c.platform);
     AdsCallerManager& m = w.makeManager([&](AdsCallerManager& a) { a.test_Ad = c.testAd; });
     EXPECT_EQ(m.KestaAppId, c.primaryIds.appId);

@@ -16,22 +16,14 @@ namespace {
 using DeviceTest = EngineTest;
 
 TEST_F(DeviceTest, NamesOfPlatformsAndNetworkModesRoundTrip) {
-  for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Android, PlatformKind::Ios}) {
-    PlatformKind back = PlatformKind::Desktop;
-    ASSERT_TRUE(parsePlatformKind(platformKindName(kind), back)) << platformKindName(kind);
-    EXPECT_EQ(back, kind);
-  }
-  for (NetworkMode mode : {NetworkMode::Auto, NetworkMode::Online, NetworkMode::Offline}) {
-    NetworkMode back = NetworkMode::Auto;
-    ASSERT_TRUE(parseNetworkMode(networkModeName(mode), back)) << networkModeName(mode);
-    EXPECT_EQ(back, mode);
-  }
-  PlatformKind kind = PlatformKind::Ios;
-  NetworkMode mode = NetworkMode::Offline;
-  for (const char* bad : {"", "Android", "windows", "ios "}) EXPECT_FALSE(parsePlatformKind(bad, kind)) << bad;
-  for (const char* bad : {"", "Online", "on", "wifi"}) EXPECT_FALSE(parseNetworkMode(bad, mode)) << bad;
-  EXPECT_EQ(kind, PlatformKind::Ios) << "a refused name leaves the output alone";
-  EXPECT_EQ(mode, NetworkMode::Offline);
+  for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Android, PlatformKind::Ios})
+    EXPECT_EQ(kPlatformKindNames.parse(kPlatformKindNames.name(kind)), kind) << kPlatformKindNames.name(kind);
+  for (NetworkMode mode : {NetworkMode::Auto, NetworkMode::Online, NetworkMode::Offline})
+    EXPECT_EQ(kNetworkModeNames.parse(kNetworkModeNames.name(mode)), mode) << kNetworkModeNames.name(mode);
+  EXPECT_EQ(kPlatformKindNames.name(PlatformKind::Ios), "ios");
+  EXPECT_EQ(kNetworkModeNames.name(NetworkMode::Offline), "offline");
+  for (const char* bad : {"", "Android", "windows", "ios "}) EXPECT_FALSE(kPlatformKindNames.parse(bad)) << bad;
+  for (const char* bad : {"", "Online", "on", "wifi"}) EXPECT_FALSE(kNetworkModeNames.parse(bad)) << bad;
 }
 
 // A fabricated interface list, as getifaddrs would return it.
