@@ -37,6 +37,8 @@ const SpriteColour kSpriteColours[] = {
     {"food", {0.95f, 0.6f, 0.2f, 1.0f}},    {"force", {0.98f, 0.8f, 0.2f, 1.0f}},
     {"blood", {0.6f, 0.0f, 0.0f, 0.45f}},   {"drop", {0.7f, 0.85f, 1.0f, 0.3f}},
     {"progress", {0.3f, 0.8f, 0.4f, 1.0f}}, {"load", {0.3f, 0.8f, 0.4f, 1.0f}},
+    // A pointing hand (the tutorial's) highlights what it points at without hiding its label.
+    {"hand", {1.0f, 1.0f, 1.0f, 0.3f}},
 };
 
 ImU32 spriteColor(const Sprite& sprite, float alpha) {
@@ -76,9 +78,11 @@ void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool
 }
 
 // A gauge fills along its long side: from the left, or from the bottom when it stands upright.
+// Only a gauge that is not full shows its dark empty part: a full image in a
+// see-through colour (blood, drops, a pointing hand) tints what lies under it.
 void drawGauge(const Image& image, ImVec2 min, ImVec2 max, ImDrawList& draw) {
-  draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 110), 4.0f);
   const float fill = image.fillAmount;
+  if (fill < 1.0f) draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 110), 4.0f);
   if (fill <= 0.0f) return;
   const bool upright = max.y - min.y > max.x - min.x;
   const ImVec2 from = upright ? ImVec2(min.x, max.y - (max.y - min.y) * fill) : min;
@@ -117,6 +121,15 @@ void drawLabel(const Text& text, ImVec2 min, ImVec2 max, double since, bool back
   const float wrap = std::max(0.0f, max.x - min.x);
   draw.AddText(font, size, ImVec2(at.x + 1.0f, at.y + 1.0f), IM_COL32(0, 0, 0, a(170)), text.text.c_str(), nullptr, wrap);
   draw.AddText(font, size, at, IM_COL32(255, 255, 255, a(255)), text.text.c_str(), nullptr, wrap);
+}
+
+// A title's band is this many times its font size high.
+constexpr float kTitleBand = 2.2f;
+
+bool holdsElements(const GameObject& o) {
+  for (const GameObject* child : o.children())
+    if (child->activeInHierarchy() && child->get<RectTransform>()) return true;
+  return false;
 }
 
 // The on-screen joystick: a ring and its knob where the stick is.
@@ -171,8 +184,14 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
       since = time - clips.startedAt(*player, player->played().size(), time);
       if (!isCollectionLabel(*object)) drawPulse(min, max, time, draw);
     }
-    if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text.empty())
-      drawLabel(*text, min, max, isCollectionLabel(*object) ? since : -1.0, !image && !button, draw);
+    if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text.empty()) {
+      // The text of a panel that holds other elements is its title, along its
+      // top edge, clear of what it holds; a button keeps its label centred.
+      ImVec2 textMax = max;
+      if (!button && holdsElements(*object))
+        textMax.y = std::min(max.y, min.y + float(text->fontSize > 0 ? text->fontSize : 14) * kTitleBand);
+      drawLabel(*text, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button, draw);
+    }
   }
   ImGui::End();
   ImGui::PopStyleVar(2);

@@ -266,6 +266,37 @@ TEST_F(WindowTest, ShadowsFollowTheSettingsAndTheFarClipHidesWhatLiesBeyond) {
   EXPECT_EQ(count(clipped, red), 0) << "the box beyond the far clip is drawn";
 }
 
+// A panel's text is its title, along its top edge, once the panel holds
+// other elements; on its own it stays in the middle.
+TEST_F(WindowTest, APanelThatHoldsElementsTakesItsTextAsATitleAlongItsTop) {
+  for (const bool holds : {false, true}) {
+    SCOPED_TRACE(holds ? "with an element inside" : "alone");
+    scene().clear();
+    GameObject& panel = scene().create("panel");
+    panel.add<RectTransform>([](RectTransform& r) { r.size = Vec2(300.0f, 160.0f); });
+    panel.add<Image>([](Image& i) { i.sprite = "panel"; });
+    panel.add<Text>([](Text& t) {
+      t.text = "MMMM";
+      t.fontSize = 24;
+    });
+    if (holds) panel.addChild("row").add<RectTransform>([](RectTransform& r) { r.size = Vec2(10.0f, 10.0f); });
+    options.frames = 1;
+    options.screenshotPath = shot;
+    ASSERT_EQ(run(), kWindowOk);
+    const Picture pic = load(shot);
+    ASSERT_EQ(pic.height, kHeight);
+    // White text pixels in the panel's top band (y 10 to 60 down from the top) and below it.
+    int top = 0, below = 0;
+    for (int y = 10; y < 170; ++y)
+      for (int x = 10; x < 310; ++x) {
+        const Pixel p = pic.at(x, y);
+        if (p.r > 220 && p.g > 220 && p.b > 220) ++(y < 60 ? top : below);
+      }
+    EXPECT_GT(holds ? top : below, 50) << "the text is not where it belongs";
+    EXPECT_EQ(holds ? below : top, 0);
+  }
+}
+
 TEST_F(WindowTest, PointerPressAndReleaseReachTheButton) {
   // The button's centre in window pixels (y down): (80, 45).
   using Pushes = std::vector<std::pair<int, std::function<void()>>>;
