@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "support/scenes/fixture_scenes.h"
+#include "support/scenes/quest_fixture_scene.h"
 
 namespace tw::test {
 namespace {
@@ -107,6 +108,32 @@ TEST_F(QuestTest, AContinuedGameKeepsItsKeysAndShowsThePiecesBuilt) {
     EXPECT_EQ(pref(keys::kQuests), build + 1);
     EXPECT_TRUE(w.store().hasKey(keys::kGamePlayed));
     for (int i = 0; i < QuestManager::kQuestCount; ++i) EXPECT_EQ(active(quests().Raft[i]), i <= build) << i;
+  }
+}
+
+// The manager sets its screens and pieces as it is created, whatever the
+// scene author left showing: here everything starts the other way round.
+TEST_F(QuestTest, CreationSetsTheScreensAndPiecesWhateverTheSceneShowed) {
+  w.engine.registerScene(900, "quests shown the other way round", [](Scene& s) {
+    buildQuestFixtureScene(s);
+    QuestManager& q = *s.findComponent<QuestManager>(true);
+    for (const ObjectRef& o : {q.ClearedScreen, q.NotenoughCoins, q.camorbit, q.Load, q.QuestCompleted}) o->setActive(true);
+    for (const ObjectRef& o : {q.player, q.playscreen}) o->setActive(false);
+    for (const ObjectRef& piece : q.Raft) piece->setActive(true);
+  });
+  for (int build : {-1, 3}) {
+    SCOPED_TRACE(build);
+    w.store().deleteAll();
+    if (build >= 0) progressTo(build + 1);
+    w.engine.loadScene(900);
+    w.frames(2);
+    QuestManager& q = quests();
+    for (const ObjectRef& o : {q.ClearedScreen, q.NotenoughCoins, q.camorbit, q.Load, q.QuestCompleted})
+      EXPECT_FALSE(active(o)) << o->name();
+    EXPECT_TRUE(active(q.player));
+    EXPECT_TRUE(active(q.playscreen));
+    // None for -1; 0 to "build" shown, and the later pieces as the scene left them.
+    for (int i = 0; i < QuestManager::kQuestCount; ++i) EXPECT_EQ(active(q.Raft[i]), build >= 0) << i;
   }
 }
 

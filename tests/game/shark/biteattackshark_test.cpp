@@ -62,6 +62,15 @@ class SharkTest : public EngineTest {
     button("spear control").click();
   }
   Button& button(const char* name) { return *object(name)->get<Button>(); }
+  // Run frames until `done` holds, for at most 30 s of game time.
+  template <class Done>
+  bool until(Done done) {
+    for (int i = 0; i < 30 * 60; ++i) {
+      if (done()) return true;
+      frames(1);
+    }
+    return done();
+  }
 
   PreferenceStore* store = nullptr;
 };
@@ -99,7 +108,7 @@ TEST_F(SharkTest, ItSwimsAt8UnitsASecondToTheNearestBitePointAndBites) {
   EXPECT_EQ(sharkPlays("bite"), 0);
   EXPECT_FLOAT_EQ(health(), 100.0f);
   // 7.07 units take 53 frames; the bite starts on the frame it comes within 0.5.
-  while (glm::distance(at(), target) >= 0.5f) frames(1);
+  ASSERT_TRUE(until([&] { return glm::distance(at(), target) < 0.5f; }));
   EXPECT_EQ(sharkPlays("bite"), 1);
   EXPECT_TRUE(active("blood overlay"));
   EXPECT_NEAR(health(), 100.0f - 0.02f, 1e-4);
@@ -112,9 +121,9 @@ TEST_F(SharkTest, ItSwimsAt8UnitsASecondToTheNearestBitePointAndBites) {
 
 TEST_F(SharkTest, TheBiteEndsTenSecondsAfterItsFirstFrameAndTheSharkGoesBackToItsPath) {
   attackFrom(Vec3(-10, kDepth, -1));  // the west point, then the west away point
-  while (sharkPlays("bite") == 0) frames(1);
+  ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
   const double firstBite = Time::time();
-  while (!flag("away")) frames(1);
+  ASSERT_TRUE(until([&] { return flag("away"); }));
   EXPECT_NEAR(Time::time() - firstBite, 10.0, 1.5 * kFrame);
   EXPECT_FALSE(active("blood overlay"));
   const float bitten = 100.0f - health();
@@ -125,7 +134,7 @@ TEST_F(SharkTest, TheBiteEndsTenSecondsAfterItsFirstFrameAndTheSharkGoesBackToIt
   frames(1);
   EXPECT_NEAR(glm::distance(before, at()), 8.0f * kFrame, 1e-4);
   EXPECT_EQ(sharkObject().get<AnimationPlayer>()->current(), "swim");
-  while (!log.contains("there")) frames(1);
+  ASSERT_TRUE(until([&] { return log.contains("there"); }));
   // Within 0.5 when it arrived; the path follower, resumed, has since taken its first step back.
   EXPECT_LT(glm::distance(at(), kAway[0]), 0.5f + 3.0f * kFrame);
   EXPECT_EQ(log.count("there"), 1);
@@ -148,7 +157,7 @@ TEST_F(SharkTest, TheBiteEndsTenSecondsAfterItsFirstFrameAndTheSharkGoesBackToIt
 
 TEST_F(SharkTest, ASpearHitDuringTheBiteStopsTheDamageAtOnceAndSendsItAwayTwoSecondsLater) {
   attackFrom(Vec3(10, kDepth, 0));
-  while (sharkPlays("bite") == 0) frames(1);
+  ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
   frames(30);
   // From above the water, down through the sea's trigger volume onto the shark.
   thrust(Vec3(3, 1.5f, 0), at());
@@ -190,7 +199,7 @@ TEST_F(SharkTest, AHitDuringTheApproachGivesAHeldSharkThatNeverBites) {
 
 TEST_F(SharkTest, APausedGameTakesNoBitesAndTheBiteWaitsForTimeToRunAgain) {
   attackFrom(Vec3(10, kDepth, 0));
-  while (sharkPlays("bite") == 0) frames(1);
+  ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
   frames(59);
   const float before = health();
   engine.setTimeScale(0.0f);
@@ -243,7 +252,7 @@ TEST_F(SharkTest, AThrustThatMissesOrHitsSomethingElseChangesNothingButTheSpearC
 
 TEST_F(SharkTest, TheSpearHintShowsAtTheFirstBiteOfASavedGameOnly) {
   attackFrom(Vec3(10, kDepth, 0));
-  while (sharkPlays("bite") == 0) frames(1);
+  ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
   EXPECT_EQ(store->getInt(keys::kSpeart), 1);
   EXPECT_TRUE(active("spear hint"));
   EXPECT_TRUE(active("spear entry"));
@@ -256,7 +265,7 @@ TEST_F(SharkTest, TheSpearHintShowsAtTheFirstBiteOfASavedGameOnly) {
   load();
   EXPECT_FALSE(active("spear entry"));
   attackFrom(Vec3(10, kDepth, 0));
-  while (sharkPlays("bite") == 0) frames(1);
+  ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
   frames(10);
   EXPECT_FALSE(active("spear hint"));
   EXPECT_FALSE(active("spear entry"));
@@ -283,10 +292,10 @@ TEST_F(SharkTest, EveryAttackChoosesItsPointsFromTheSetOfTheMoment) {
     SCOPED_TRACE(a.what);
     store->setInt(keys::kQuests, a.quests);
     attackFrom(a.from);
-    while (sharkPlays("bite") == 0 || !flag("away")) frames(1);
+    ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0 && flag("away"); }));
     EXPECT_LT(glm::distance(at(), a.bite), 0.5f);
     log.clear();
-    while (!log.contains("there")) frames(1);
+    ASSERT_TRUE(until([&] { return log.contains("there"); }));
     EXPECT_LT(glm::distance(at(), a.away), 0.5f + 3.0f * kFrame);
     seconds(10.0);  // past the bite frames' own delayed calls, as the calm always is
   }
