@@ -144,16 +144,33 @@ TEST_F(FirstPersonControllerTest, WalksOffIntoTheSeaSwimsAndClimbsBackOn) {
   }
 }
 
-TEST_F(FirstPersonControllerTest, DoesNotClimbWhatIsOutOfReach) {
-  // A wall standing 3 units out of the water: the swimmer stays in the sea.
-  solid("wall", ColliderShape::Box, Vec3(0, 1.3f, 8), Vec3(4, 3, 1));
-  player->setPose(Vec3(0, kSurface, 5), identityRotation());
-  frames(60);
-  ASSERT_TRUE(controller->isSwimming());
-  pushForwardFor(true, 3.0);
-  EXPECT_TRUE(controller->isSwimming());
-  EXPECT_NEAR(at().y, kSurface, 0.15f);
-  EXPECT_LT(at().z, 7.5f);
+TEST_F(FirstPersonControllerTest, DoesNotClimbWhatIsOutOfReachOrUnderTheSurface) {
+  struct Case {
+    const char* what;
+    Vec3 centre, size;
+    double seconds;  // swimming at it from z = 5
+    float stopsBefore;
+  };
+  const Case cases[] = {
+      // The swimmer stays in the sea, in front of the wall.
+      {"a wall standing 3 units out of the water", {0, 1.3f, 8}, {4, 3, 1}, 3.0, 7.5f},
+      // Its top (-0.5) is in reach from the water but under it: up to where it would touch it.
+      {"a shelf whose top is under the surface", {0, -0.8f, 8}, {4, 0.6f, 2}, 0.95, 7.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& block = solid("block", ColliderShape::Box, c.centre, c.size);
+    player->setPose(Vec3(0, kSurface, 5), identityRotation());
+    frames(60);
+    ASSERT_TRUE(controller->isSwimming());
+    EXPECT_FALSE(pushForwardUntil(true, [&] { return controller->isClimbing(); }, c.seconds));
+    EXPECT_TRUE(controller->isSwimming());
+    EXPECT_NEAR(at().y, kSurface, 0.15f);
+    EXPECT_LT(at().z, c.stopsBefore);
+    EXPECT_GT(at().z, 6.2f) << "it swam on to where a ledge is looked for";
+    scene().destroy(block);
+    frames(1);
+  }
 }
 
 TEST_F(FirstPersonControllerTest, LookTurnsTheBodyAndTiltsOnlyTheViewWithinItsLimits) {
