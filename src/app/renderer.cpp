@@ -35,9 +35,11 @@ const Vec3 kHorizon{0.72f, 0.82f, 0.90f};
 const Vec3 kLineColor{0.92f, 0.92f, 0.86f};
 constexpr float kShadowAlpha = 0.35f;
 
-// A desktop context takes 330 core; GLSL ES 3.00 would take "#version 300 es"
-// and a default float precision, nothing else in the shaders changes.
-constexpr const char* kVersion = "#version 330 core\n";
+// The first line of every shader: a desktop context takes 330 core, GLSL ES
+// 3.00 its version and a default precision; nothing else in the shaders changes.
+const char* versionLine(ShaderDialect dialect) {
+  return dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
 
 // Shader pieces shared between stages, put together by link().
 constexpr const char* kCameraUniform = "uniform vec3 uCameraPos;\n";
@@ -316,8 +318,8 @@ void release(GLuint& vao, GLuint& vbo, GLuint& ebo) {
 using Chunks = std::initializer_list<const char*>;
 
 // A shader from the version line and its chunks, in order.
-GLuint compile(GLenum kind, Chunks chunks, const char* name) {
-  std::vector<const char*> sources{kVersion};
+GLuint compile(GLenum kind, ShaderDialect dialect, Chunks chunks, const char* name) {
+  std::vector<const char*> sources{versionLine(dialect)};
   sources.insert(sources.end(), chunks.begin(), chunks.end());
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, GLsizei(sources.size()), sources.data(), nullptr);
@@ -334,9 +336,9 @@ GLuint compile(GLenum kind, Chunks chunks, const char* name) {
   return shader;
 }
 
-GLuint link(Chunks vertex, Chunks fragment, const char* name) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
+GLuint link(ShaderDialect dialect, Chunks vertex, Chunks fragment, const char* name) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, dialect, vertex, name);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, dialect, fragment, name);
   GLuint program = 0;
   if (vs && fs) {
     program = glCreateProgram();
@@ -433,8 +435,8 @@ bool nameHas(const GameObject& o, std::string_view word) {
 
 int Renderer::particlesDrawn(int maxParticles) { return std::clamp(maxParticles / 8, maxParticles > 0 ? 1 : 0, 64); }
 
-bool Renderer::init() {
-  if (!buildPrograms()) return false;
+bool Renderer::init(ShaderDialect dialect) {
+  if (!buildPrograms(dialect)) return false;
   const MeshData data[kMeshKinds] = {boxData(),   roundData(0.0f), roundData(0.5f),       cylinderData(),
                                      planeData(), coneData(),      roundData(0.0f, 4, 6)};
   for (std::size_t i = 0; i < meshes_.size(); ++i)
@@ -451,10 +453,10 @@ bool Renderer::init() {
   return true;
 }
 
-bool Renderer::buildPrograms() {
-  shape_.id = link({kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
-  sea_.id = link({kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
-  skyProgram_ = link({kSkyVertex}, {kSkyFragment}, "sky");
+bool Renderer::buildPrograms(ShaderDialect dialect) {
+  shape_.id = link(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
+  sea_.id = link(dialect, {kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
+  skyProgram_ = link(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
   if (!shape_.id || !sea_.id || !skyProgram_) return false;
   for (Program* p : {&shape_, &sea_}) {
     p->model = glGetUniformLocation(p->id, "uModel");

@@ -8,7 +8,7 @@
 // It draws what the scene holds and changes nothing in it except the active
 // camera's aspect, which follows the window. It needs a current OpenGL 3.3
 // context from init() to shutdown(). Shaders keep to what GLSL ES 3.00 also
-// has, so a phone build only swaps the version line.
+// has: an OpenGL ES 3.0 context takes the same shaders under its own version line.
 //
 // The software rasteriser pays for every shaded pixel, so the shaders are
 // kept short: fog is worked out per vertex, highlights by repeated squaring.
@@ -26,10 +26,13 @@ namespace tw {
 class Scene;
 class RenderSettings;
 
+// The shading language of the context: desktop GLSL 3.30 or GLSL ES 3.00.
+enum class ShaderDialect { Desktop330, Gles300 };
+
 class Renderer {
  public:
   // Compile the shaders and build the meshes; false, with one error line, when GL refuses.
-  bool init();
+  bool init(ShaderDialect dialect = ShaderDialect::Desktop330);
   // Release every GL object (the context must still be current).
   void shutdown();
   // Draw the scene at game time `time` into a framebuffer of width x height pixels.
@@ -56,7 +59,7 @@ class Renderer {
     bool castsShadow;
   };
 
-  bool buildPrograms();
+  bool buildPrograms(ShaderDialect dialect);
   void buildSea(int cells);
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
