@@ -263,6 +263,12 @@ TEST_F(MenuInventoryTest, AConsumableWithoutVitalsInTheSceneSpendsAndShowsNothin
   }
   EXPECT_TRUE(audio().played().empty());
   EXPECT_EQ(vibrations(), 0);
+
+  // None left is refused as always: the count is tested before the vitals are looked for.
+  store->setInt("food", 0);
+  inventory->Useoffoodpack();
+  EXPECT_TRUE(shown(inventory->notenoughobjects));
+  EXPECT_EQ(vibrations(), 1);
 }
 
 // The kit writes 100 whatever full health is; the gauge shows 100 / startingHealth at the next damage call.

@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/device/preference_store.h"
+#include "platform/media/render_settings.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "scenes/content/inventory.h"
@@ -65,14 +66,16 @@ TEST_F(SurvivalContent, TheInventoryAndVitalsButtonsReachTheirHandlers) {
   engine.loadScene(200);
   frames(2);
   PreferenceStore& store = *PreferenceStore::current();
-  // The usable button whose click calls `method` of the panel.
+  // The usable button whose click calls `method` of the panel, if one is.
+  auto buttonFor = [&](const char* method) -> Button* {
+    for (Button* b : scene().findComponents<Button>())
+      if (b->usable() && b->onClick.calls("MenuInventory", method)) return b;
+    return nullptr;
+  };
   auto press = [&](const char* method) {
-    for (Button* b : scene().findComponents<Button>()) {
-      if (!b->usable() || !b->onClick.calls("MenuInventory", method)) continue;
-      b->click();
-      return true;
-    }
-    return false;
+    Button* b = buttonFor(method);
+    if (b) b->click();
+    return b != nullptr;
   };
 
   EXPECT_FALSE(press("UseofWaterbottle")) << "inside the closed window";
@@ -100,9 +103,12 @@ TEST_F(SurvivalContent, TheInventoryAndVitalsButtonsReachTheirHandlers) {
   EXPECT_FALSE(inv.inventory->Hammarcrafttutorial->activeSelf());
   for (ObjectRef o : inv.inventory->elseallInventory) EXPECT_TRUE(o->activeSelf()) << o->name();
 
+  EXPECT_EQ(buttonFor("Restart"), nullptr);
   inv.pauseButton->click();
   EXPECT_TRUE(inv.pausePanel->activeSelf());
   EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_NE(buttonFor("Restart"), nullptr) << "on the pause panel";
+  EXPECT_NE(buttonFor("Menubutton"), nullptr) << "on the pause panel";
   inv.resumeButton->click();
   EXPECT_FALSE(inv.pausePanel->activeSelf());
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -114,6 +120,16 @@ TEST_F(SurvivalContent, TheInventoryAndVitalsButtonsReachTheirHandlers) {
   EXPECT_TRUE(vit.menuButton->onClick.calls("MenuInventory", "Menubutton"));
   vit.restartButton->click();
   EXPECT_TRUE(engine.sceneLoadPending());
+}
+
+// A game left from under water must not start the next one in the underwater fog.
+TEST_F(SurvivalContent, AScenesWaterImmersionStartsWithTheAboveWaterFog) {
+  RenderSettings& fog = RenderSettings::current();
+  fog.fogColor = Color(0.22f, 0.65f, 0.77f, 0.5f);
+  fog.fogDensity = 0.03f;
+  refusalOf([](Scene& s) { addWaterImmersion(s, {}); });
+  EXPECT_EQ(fog.fogColor, Color(0.5f, 0.5f, 0.5f, 0.5f));
+  EXPECT_FLOAT_EQ(fog.fogDensity, 0.002f);
 }
 
 TEST_F(SurvivalContent, AStartingHealthOfZeroOrLessIsRefused) {
