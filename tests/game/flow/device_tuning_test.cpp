@@ -27,7 +27,7 @@ class TuningTest : public EngineTest {
   }
 };
 
-TEST_F(TuningTest, EachMemorySizeGetsItsTierWithHalfOpenBands) {
+TEST_F(TuningTest, EachMemorySizeGetsItsTierWithHalfOpenBandsWithOrWithoutThingsToTune) {
   const struct {
     int mb;
     const char* line;
@@ -41,29 +41,36 @@ TEST_F(TuningTest, EachMemorySizeGetsItsTierWithHalfOpenBands) {
       {2000, "For 3 GB Ram", 3, false, 100, 500.0f},  {2999, "For 3 GB Ram", 3, false, 100, 500.0f},
       {3000, "For 4 GB Ram", 4, true, 500, 1000.0f},  {8000, "For 4 GB Ram", 4, true, 500, 1000.0f},
   };
-  for (const auto& c : cases) {
-    Engine fresh;  // the render settings are global to an engine: one per case
-    installPlatform(fresh);
-    LogCapture lines;
-    Scene& s = fresh.scene();
-    // Shadows on before the tuner runs, the camera far clip and particle budget not yet the tier's.
-    RenderSettings::current().setQualityLevel(RenderSettings::kDefaultQualityLevel);
-    ParticleSystem& splash = s.create("splash").add<ParticleSystem>();
-    ParticleSystem& foam = s.create("foam").add<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 7; });
-    Camera& camera = s.create("camera").add<Camera>([](Camera& cam) { cam.farClipPlane = 3000.0f; });
-    Device::current().setSystemMemoryMB(c.mb);
-    s.create("tuner").add<OptimizeGame>();
-    fresh.runFrames(1);
+  for (const auto& c : cases)
+    for (const bool withContent : {true, false}) {
+      Engine fresh;  // the render settings are global to an engine: one per case
+      installPlatform(fresh);
+      LogCapture lines;
+      Scene& s = fresh.scene();
+      // Shadows on before the tuner runs, the camera far clip and particle budget not yet the tier's.
+      RenderSettings::current().setQualityLevel(RenderSettings::kDefaultQualityLevel);
+      ParticleSystem* splash = nullptr;
+      ParticleSystem* foam = nullptr;
+      Camera* camera = nullptr;
+      if (withContent) {
+        splash = &s.create("splash").add<ParticleSystem>();
+        foam = &s.create("foam").add<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 7; });
+        camera = &s.create("camera").add<Camera>([](Camera& cam) { cam.farClipPlane = 3000.0f; });
+      }
+      Device::current().setSystemMemoryMB(c.mb);
+      s.create("tuner").add<OptimizeGame>();
+      fresh.runFrames(1);
 
-    const std::string at = std::to_string(c.mb) + " MB";
-    EXPECT_EQ(lines.count(c.line), 1) << at;
-    EXPECT_EQ(lines.count("GB Ram"), 1) << at << ": one tier line only";
-    EXPECT_EQ(RenderSettings::current().qualityLevel(), c.level) << at;
-    EXPECT_EQ(RenderSettings::current().shadows, c.shadows) << at;
-    EXPECT_EQ(splash.maxParticles, c.particles) << at;
-    EXPECT_EQ(foam.maxParticles, c.particles) << at;
-    EXPECT_EQ(camera.farClipPlane, c.farClip) << at;
-  }
+      const std::string at = std::to_string(c.mb) + " MB" + (withContent ? "" : ", nothing to tune");
+      EXPECT_EQ(lines.count(c.line), 1) << at;
+      EXPECT_EQ(lines.count("GB Ram"), 1) << at << ": one tier line only";
+      EXPECT_EQ(RenderSettings::current().qualityLevel(), c.level) << at;
+      EXPECT_EQ(RenderSettings::current().shadows, c.shadows) << at;
+      if (!withContent) continue;
+      EXPECT_EQ(splash->maxParticles, c.particles) << at;
+      EXPECT_EQ(foam->maxParticles, c.particles) << at;
+      EXPECT_EQ(camera->farClipPlane, c.farClip) << at;
+    }
 }
 
 TEST_F(TuningTest, TheTopTierLeavesShadowsAsItsQualityLevelSetsThem) {

@@ -130,7 +130,9 @@ TEST_F(GateTest, FirstStartWithTheNetworkReachableAllAlong) {
 
 TEST_F(GateTest, FirstStartWithoutNetworkStandsAtTheNotConnectedPanelUntilACheckFindsIt) {
   setOnline(false);
+  InternetConnection::checknot = 1;  // left over: a first start begins idle whatever it finds
   open(kMenuScene);
+  EXPECT_EQ(flags(), "1,0");
   EXPECT_EQ(at(3.1), "MainConnectingPanel");
   EXPECT_EQ(at(5.1), "MainConnectingPanel Bars connectingpanel");
   EXPECT_EQ(at(12.9), "MainConnectingPanel Bars connectingpanel");

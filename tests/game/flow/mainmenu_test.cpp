@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/ads/ad_world.h"
 #include "game/flow/loadscene.h"
 #include "game/state/state_keys.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/button.h"
 
@@ -187,7 +191,10 @@ TEST_F(MenuTest, NextLoadsTheFollowingSceneAndFromTheLastOneWarnsAndStays) {
   frames(2);
   EXPECT_EQ(engine.activeSceneIndex(), 2);
   EXPECT_TRUE(active("scene 2")) << "the scene was not reloaded either";
-  EXPECT_EQ(log.count("scene 2 is the last one"), 1);
+  std::vector<LogLevel> levels;
+  for (const LogLine& l : log.lines())
+    if (l.text.find("scene 2 is the last one") != std::string::npos) levels.push_back(l.level);
+  EXPECT_EQ(levels, std::vector<LogLevel>{LogLevel::Warning});
   EXPECT_EQ(log.count("cannot load"), 0);
 }
 
