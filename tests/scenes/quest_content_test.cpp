@@ -1,6 +1,6 @@
 // The quest, tool and shark builders: the fixture scenes built from them run
-// without an error, and a builder missing what it cannot do without refuses
-// the scene, naming the object and the field.
+// without an error, and a builder (these or the debris') missing what it
+// cannot do without refuses the scene, naming the object and the field.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "game/survival/playerdamage.h"
 #include "platform/addons/first_person_controller.h"
 #include "platform/device/preference_store.h"
+#include "scenes/content/debris.h"
 #include "scenes/content/first_person.h"
 #include "scenes/content/quests.h"
 #include "scenes/content/raft.h"
@@ -58,6 +59,8 @@ TEST_F(QuestContent, ABuilderWithoutWhatItNeedsRefusesTheScene) {
          addQuests(s, p);
        },
        "\"quests\"", "\"Raft\": holds 9 pieces"},
+      {"debris drawn from a tag with no template", [](Scene& s) { addDebris(s, {.mix = {"plank", "Stone"}}); },
+       "\"spawner\"", "\"mix\": no debris template for the tag \"Stone\""},
   };
   int index = 900;
   for (const Case& c : cases) {

@@ -79,7 +79,12 @@ GameObject& addDebris(Scene& scene, const DebrisParams& params) {
     points.push_back(p.ref());
   }
   spawner.add<objectspawn>([&](objectspawn& s) {
-    for (const Template& t : debrisTemplates()) s.spawnobj.push_back(&t);
+    if (params.mix.empty())
+      for (const Template& t : debrisTemplates()) s.spawnobj.push_back(&t);
+    for (const std::string& tag : params.mix) {
+      if (const Template* t = debrisTemplate(tag)) s.spawnobj.push_back(t);
+      else scene.refuse(spawner, "mix", "no debris template for the tag \"" + tag + "\"");
+    }
     s.spawnpoints = points;
     s.starting_spawn_time = params.firstSpawn;
     s.repeating_spawn_time = params.spawnPeriod;

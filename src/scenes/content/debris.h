@@ -4,6 +4,7 @@
 // the volume downstream (tagged "destroy") where the current carries debris
 // out of the game.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct DebrisParams {
   std::vector<Vec3> spawnPoints = {{-6.0f, 0.5f, 25.0f}, {0.0f, 0.5f, 25.0f}, {6.0f, 0.5f, 25.0f}};
   float firstSpawn = 4.0f;   // seconds until the first piece
   float spawnPeriod = 8.0f;  // seconds between pieces after that
+  // The draw: each entry a catchable tag, drawn as often as it is listed;
+  // none: every catchable kind once. A tag with no template refuses the scene.
+  std::vector<std::string> mix{};
   // The downstream end volume: centre and size.
   Vec3 endAt{0.0f, -1.0f, -14.0f};
   Vec3 endSize{80.0f, 6.0f, 2.0f};

@@ -18,11 +18,13 @@ class Scene;
 
 struct QuestsParams {
   ObjectRef raft{};  // the raft the pieces join and the orbit camera circles (required)
-  // Piece i is added by quest i; the default ring fills out the default raft
-  // (pieces at z 0 and -4) to a deck of 12 x 16.
-  std::vector<Vec3> pieces = {{4.0f, 0.1f, 0.0f},  {-4.0f, 0.1f, 0.0f}, {4.0f, 0.1f, -4.0f}, {-4.0f, 0.1f, -4.0f},
-                              {0.0f, 0.1f, 4.0f},  {0.0f, 0.1f, -8.0f}, {4.0f, 0.1f, 4.0f},  {-4.0f, 0.1f, 4.0f},
-                              {4.0f, 0.1f, -8.0f}, {-4.0f, 0.1f, -8.0f}};
+  // Piece i is added by quest i. The default raft (pieces at z 0 and -4)
+  // grows to the sides and back to a deck of 12 x 16, never forward: its
+  // front edge (z 2), where the debris drifts in and the shark bites, stays
+  // where the player fishes from.
+  std::vector<Vec3> pieces = {{4.0f, 0.1f, 0.0f},   {-4.0f, 0.1f, 0.0f},  {4.0f, 0.1f, -4.0f},  {-4.0f, 0.1f, -4.0f},
+                              {0.0f, 0.1f, -8.0f},  {4.0f, 0.1f, -8.0f},  {-4.0f, 0.1f, -8.0f}, {0.0f, 0.1f, -12.0f},
+                              {4.0f, 0.1f, -12.0f}, {-4.0f, 0.1f, -12.0f}};
   Vec3 pieceSize{4.0f, 0.4f, 4.0f};
   // From the other builders; a missing one makes the step that needs it do nothing.
   ObjectRef player{};          // the first-person player

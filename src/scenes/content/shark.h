@@ -1,7 +1,7 @@
 #pragma once
 // The shark: a body tagged "Shark" swimming below the surface on a loop
-// around the raft, its bite points (a set at the edges of the first raft, a
-// set at the edges of the raft once it has grown), its away points, the
+// around the raft, its bite points (a set at the edge of the first raft, a
+// set at the edge of the raft once it has grown), its away points, the
 // blood overlay on the screen, and the spear control bound to its thrust.
 
 #include <vector>
@@ -16,13 +16,17 @@ class Scene;
 
 struct SharkParams {
   float depth = -0.6f;              // the height it swims at
-  Vec3 centre{0.0f, 0.0f, -2.0f};   // of the raft, on the water (the default raft's middle)
-  float pathRadius = 14.0f;         // its loop around the centre, through eight points
+  Vec3 centre{0.0f, 0.0f, -6.0f};   // of the grown raft, on the water
+  float pathRadius = 16.0f;         // its loop around the centre, through eight points
   float pathSpeed = 3.0f;
-  // Bite points and away points, relative to the centre (at `depth`).
-  std::vector<Vec2> bitePoints = {{2.8f, 0.0f}, {-2.8f, 0.0f}, {0.0f, 4.8f}, {0.0f, -4.8f}};
-  std::vector<Vec2> laterBitePoints = {{6.8f, 0.0f}, {-6.8f, 0.0f}, {0.0f, 8.8f}, {0.0f, -8.8f}};
-  std::vector<Vec2> awayPoints = {{22.0f, 0.0f}, {-22.0f, 0.0f}, {0.0f, 22.0f}, {0.0f, -22.0f}};
+  // Bite points and away points, relative to the centre (at `depth`). The
+  // shark bites at the raft's front edge (z 2.8), which the raft never grows
+  // past, so that a spear thrust from the deck reaches it however far the
+  // raft has grown since the attack chose its point: first along the base
+  // raft's front, later also beside the first quest's piece.
+  std::vector<Vec2> bitePoints = {{-1.2f, 8.8f}, {0.0f, 8.8f}, {1.2f, 8.8f}};
+  std::vector<Vec2> laterBitePoints = {{-1.5f, 8.8f}, {1.5f, 8.8f}, {4.0f, 8.8f}};
+  std::vector<Vec2> awayPoints = {{24.0f, 0.0f}, {-24.0f, 0.0f}, {0.0f, 24.0f}, {0.0f, -24.0f}};
   // From the other builders; a missing one makes the step that needs it do nothing.
   ObjectRef player;      // faced while biting
   ObjectRef spear;       // carries the "thrust" clip
