@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/inventory/menuinventory.h"
+#include "game/presentation/crossbowanimation.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -18,6 +19,7 @@
 #include "scenes/content/rewards.h"
 #include "scenes/content/sea.h"
 #include "scenes/content/shark.h"
+#include "scenes/content/spear_clips.h"
 #include "scenes/content/tools.h"
 #include "scenes/content/tutorial.h"
 #include "scenes/content/vitals.h"
@@ -67,6 +69,10 @@ void buildGameScene(Scene& scene) {
                                        .hookControl = hud.throwButton.object(),
                                        .hammerTool = inventory.hammerButton,
                                        .spearTool = inventory.spearButton});
+  // The thrust also plays the spear model's clip pair.
+  const Ref<CrossbowAnimation> spearClips = addSpearClips(scene, {.spear = tools.spear});
+  if (Button* b = tools.spearButton.get())
+    if (CrossbowAnimation* c = spearClips.get()) b->onClick.addListener(*c, "animtionshoot");
   std::vector<ObjectRef> hiddenOnFailure = inventory.controls;
   for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
                              player.joystick.object()})

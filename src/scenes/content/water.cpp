@@ -1,6 +1,7 @@
 #include "scenes/content/water.h"
 
 #include "game/survival/fog_looks.h"
+#include "game/survival/foggenerator.h"
 #include "game/survival/playerdamage.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -23,6 +24,10 @@ WaterImmersion addWaterImmersion(Scene& scene, const WaterParams& params) {
   const Vec3 centre(params.centre.x, params.surface - params.size.y * 0.5f, params.centre.y);
   GameObject& volume = addBox(scene, "water immersion", "Untagged", centre, params.size, true);
   volume.add<AudioSource>();
+  // The sea floor under the volume: a player who sinks that far sees the underwater fog.
+  GameObject& seabed = addBox(scene, "seabed", "Untagged", Vec3(centre.x, params.surface - params.size.y - 0.5f, centre.z),
+                              Vec3(params.size.x, 1.0f, params.size.z), false);
+  seabed.add<foggenerator>();
 
   // The two looks are effects in the world; the drops are a few drops on the HUD.
   auto effect = [&](const char* name, float height, bool shown) {

@@ -2,7 +2,9 @@
 // Water immersion: a trigger volume over the sea (its own, so the hook's
 // "water" volume is untouched) with the playerdamage that damages a player
 // inside it, the underwater and above-water effects, bubbles, the drops
-// overlay, and the scene's fog set to the above-water look.
+// overlay, the solid sea floor under it (its foggenerator gives a player
+// who touches it the underwater fog), and the scene's fog set to the
+// above-water look.
 
 #include <vector>
 
