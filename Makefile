@@ -1,12 +1,12 @@
 # Quick start:
 #   make play   install what is needed, build, and run the game in a window
 #   make test   install what is needed, build, and run every test
-# Other targets: game, build, headless (a bot plays), bench, asan, tsan, clean.
+# Other targets: game, build, headless (a bot plays), bench, asan, tsan, fuzz, soak, clean.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build game play headless test asan tsan bench clean
+.PHONY: deps build game play headless test asan tsan fuzz soak bench clean
 
 deps:
 	./scripts/install-deps
@@ -40,6 +40,22 @@ tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS) --target tests_platform_ads tests_game_ads
 	ctest --preset tsan -R CrossThread
+
+# Each fuzz target for FUZZ_SECONDS, from the corpus in fuzz/corpus; what it
+# learns stays in build/fuzz/corpus, a crash lands in build/fuzz/crashes and fails the run.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = settings command_line scenario
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	mkdir -p build/fuzz/crashes
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t && \
+	  build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/crashes/$$t- build/fuzz/corpus/$$t fuzz/corpus/$$t 2>build/fuzz/$$t.log \
+	  || { tail -40 build/fuzz/$$t.log; exit 1; }; \
+	  grep -h "stat::number_of_executed_units" build/fuzz/$$t.log | sed "s/^/fuzz_$$t: /"; \
+	done
 
 bench: build
 	for b in build/$(PRESET)/bench/bench_*; do $$b; done

@@ -1,6 +1,7 @@
 // The game killed with SIGKILL at random moments, restarted on the same store
 // each time: the file always opens intact, holds every frame the game had
-// finished saving, and the caught totals never go backwards.
+// finished saving, and the caught totals never go backwards (unless the
+// game itself spent them, which its saves show).
 //
 // The game reports each save ("store: saving frame F: key=value ..." before
 // the transaction, "store: saved frame F" after it). Every frame's writes are
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -143,8 +145,16 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     killsMidSave += report.interrupted.has_value();
     killsBeforeAnySave += report.committed.empty() && !report.interrupted;
 
-    State before = expected;
-    for (const Save& s : report.committed) apply(s, expected);
+    const State before = expected;
+    // Keys the run's own saves lowered (a craft spends resources): for those a lower count is the game's doing.
+    std::set<std::string> spent;
+    bool wiped = false;
+    for (const Save& s : report.committed) {
+      wiped = wiped || s.wipe;
+      for (const auto& [key, value] : s.writes)
+        if (!s.wipe && value < valueOf(expected, key)) spent.insert(key);
+      apply(s, expected);
+    }
     State found;
     if (fs::exists(store)) {
       ASSERT_EQ(readStore(store, found), "ok");
@@ -155,7 +165,8 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
         << "killed after " << delay << " ms; the file lost a finished save\nfound " << text(found) << "\nsaved "
         << text(expected);
     for (const ResourceKind& k : kResourceKinds) {
-      EXPECT_GE(valueOf(found, k.key), valueOf(before, k.key)) << k.key << " went backwards (the bot only catches)";
+      if (spent.count(k.key) || wiped) continue;
+      EXPECT_GE(valueOf(found, k.key), valueOf(before, k.key)) << k.key << " went backwards";
       EXPECT_GE(valueOf(found, k.key), valueOf(before, k.key) + valueOf(report.caught, k.key))
           << k.key << ": a catch the bot reported is not in the file";
     }

@@ -26,6 +26,8 @@ class Settings {
   // errors() naming the file and the fault, not logged: the caller reports it)
   // when it cannot be read or parsed. A missing file is not an error when optional.
   bool loadFile(const std::string& path, bool optional);
+  // The same for TOML text already read; `name` stands for the file in the error line.
+  bool loadText(const std::string& text, const std::string& name);
   // Override one key from text ("true", "42", "0.5", anything else a string).
   // Text from the command line also reads as a string, whatever it looks like.
   void set(std::string key, std::string value);

@@ -162,6 +162,38 @@ TEST_F(SettingsTest, FileFaultsNameTheFile) {
   EXPECT_TRUE(log.lines().empty()) << "file faults are left to the caller to report";
 }
 
+// Letters beyond ASCII (é, κ, Arabic and CJK forms among them) read back as
+// written in names, values and messages; the parser library reaches undefined
+// behaviour on some of them (found by fuzzing; the address + undefined build
+// stops on it), so these pin that it is never handed one.
+TEST_F(SettingsTest, TextBeyondAsciiReadsBackAsWrittenAndFaultsStayOneLine) {
+  using namespace std::string_literals;
+  Settings s;
+  ASSERT_TRUE(s.loadText("[store]\npath = \"/home/josé/κόσμος/ﻼ、prefs.db\" # comment é\n\"κey é\" = 1\n", "u.toml"))
+      << s.errors().back();
+  EXPECT_EQ(s.getString("store.path", ""), "/home/josé/κόσμος/ﻼ、prefs.db");
+  EXPECT_EQ(s.getInt("store.κey é", 0), 1);
+
+  const struct {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"[ru\u03ba\n\0``\0\0_Ad e 4[run\nseed e 4\n"s, "line 1, column 4: Error while parsing table header"},
+      {"\xef\xbb\xbf\xbb\xaf\0\0"s, "line 1: not UTF-8 text"},
+      {"é = 1\n", "saw 'é'"},
+      {"a = 1 ﻼ\n", "saw 'ﻼ'"},
+      {"a = \"\xf3\xb0\x82\xa1\"\n", "line 1: private-use characters from U+F00A1 on are not supported"},
+      {"a = 1\nb = \"\xc0\xaf\"\n", "line 2: not UTF-8 text"},
+  };
+  for (const auto& c : cases) {
+    Settings bad;
+    EXPECT_FALSE(bad.loadText(c.text, "u.toml")) << c.fault;
+    ASSERT_EQ(bad.errors().size(), 1u) << c.fault;
+    EXPECT_NE(bad.errors().back().find(c.fault), std::string::npos) << bad.errors().back();
+    EXPECT_TRUE(bad.keys().empty());
+  }
+}
+
 TEST_F(SettingsTest, DefaultLocationsFollowTheUserDirectories) {
   const struct {
     std::optional<std::string> xdgData, xdgConfig, home;
