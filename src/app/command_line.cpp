@@ -45,6 +45,25 @@ Problem frameTime(const Settings& s, std::string_view key) {
   return std::nullopt;
 }
 
+// A number above 0 and at most `most`, named in `unit` in the message.
+Problem positiveNumber(const Settings& s, std::string_view key, double most, const char* unit) {
+  if (Problem p = s.typeProblem(key, Settings::Type::Number)) return p;
+  const double v = s.getDouble(key, 0);
+  if (!(v > 0) || !(v <= most)) {
+    std::ostringstream found;
+    found << "expected a number of " << unit << " above 0 and at most " << most << ", found " << v;
+    return std::string(key) + ": " + found.str();
+  }
+  return std::nullopt;
+}
+
+// Game time of a headless run: at most ten days, which keeps its frame count a whole number the run can hold.
+Problem runSeconds(const Settings& s, std::string_view key) { return positiveNumber(s, key, 864000, "seconds"); }
+// The autoplay's give-up time: at most a week of game time.
+Problem gameHours(const Settings& s, std::string_view key) { return positiveNumber(s, key, 168, "hours"); }
+
+Problem truth(const Settings& s, std::string_view key) { return s.typeProblem(key, Settings::Type::Truth); }
+
 Problem wholeNumber(const Settings& s, std::string_view key) { return s.typeProblem(key, Settings::Type::Integer); }
 
 Problem positiveWholeNumber(const Settings& s, std::string_view key) {
@@ -77,6 +96,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"device.network", networkMode}, {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
     {"run.scene", wholeNumber},      {"run.frames", positiveWholeNumber}, {"run.screenshot", nonEmptyText},
     {"window.width", positiveWholeNumber}, {"window.height", positiveWholeNumber},
+    {"run.seconds", runSeconds},     {"autoplay.max_game_hours", gameHours}, {"autoplay.report_throws", truth},
 };
 
 // The named flags that stand for one setting each.
@@ -95,6 +115,7 @@ constexpr SettingFlag kSettingFlags[] = {
     {"--memory", "device.memory_mb", "MB", "system memory size to report (default the machine's)"},
     {"--scene", "run.scene", "N", "scene index to start in"},
     {"--frames", "run.frames", "N", "run this many frames, then quit"},
+    {"--seconds", "run.seconds", "SECONDS", "run this much game time, then quit (headless)"},
     {"--screenshot", "run.screenshot", "FILE", "write a PNG of the last frame (window mode)"},
 };
 
@@ -139,6 +160,8 @@ std::vector<std::string> validateSettings(const Settings& settings) {
   for (const KnownSetting& k : kKnownSettings)
     if (settings.has(k.key))
       if (Problem p = k.check(settings, k.key)) problems.push_back(std::move(*p));
+  if (settings.has("run.frames") && settings.has("run.seconds"))
+    problems.push_back("run.frames and run.seconds: give one length of run, not both");
   return problems;
 }
 
@@ -156,7 +179,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
   app.footer("Settings file: TOML, nested tables give dotted keys ([store] path = ... is store.path).\n"
              "Default: " + defaultSettingsPath() + " (read when present).");
   app.add_flag("--headless", cl.headless, "run without a window");
-  app.add_flag("--autoplay", cl.autoplay, "let a bot play (throws the hook, reports the catch)");
+  app.add_flag("--autoplay", cl.autoplay,
+               "let a bot play from the menu; headless with no --frames or --seconds it plays until the tenth quest");
   app.add_flag("--bench", cl.bench, "draw frames unpaced in the window (--frames, default 3000) and report frame times and memory");
   app.add_flag("--report-saves", cl.reportSaves,
                "print a line before and after every save of the store (for crash tests)");

@@ -45,7 +45,9 @@ std::vector<std::string> unknownSettingWarnings(const Settings& settings);
 // One line per known setting with a value of the wrong type or out of range:
 // store.path (text), run.frame_time (seconds, above 0, at most 1), run.seed (whole number),
 // device.network (auto|online|offline), device.platform (android|ios|desktop),
-// device.memory_mb (positive whole number).
+// device.memory_mb (positive whole number), run.seconds (above 0, at most ten
+// days; not together with run.frames), autoplay.max_game_hours (above 0, at
+// most 168), autoplay.report_throws (true or false).
 std::vector<std::string> validateSettings(const Settings& settings);
 
 // ---- starting the engine from validated settings ----

@@ -5,6 +5,7 @@
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
+#include "app/headless_run.h"
 #include "app/scenario_runner.h"
 #include "app/window_bench.h"
 #include "app/window_front_end.h"
@@ -19,20 +20,6 @@ namespace {
 
 // The exit code of a run whose changes did not all reach the store.
 constexpr int kExitUnsaved = 3;
-
-// Frames a headless run without a scenario plays when not told otherwise: one minute of game.
-constexpr int kDefaultHeadlessFrames = 3600;
-
-int runHeadless(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot) {
-  const int frames = settings.getInt("run.frames", kDefaultHeadlessFrames);
-  for (int i = 0; i < frames && !engine.quitRequested() && !engine.scene().refused(); ++i) {
-    if (bot) bot->beforeFrame();
-    engine.runFrames(1);
-  }
-  tw::Log::info("headless run ended after " + std::to_string(engine.frameCount()) + " frames, " +
-                std::to_string(static_cast<long long>(engine.time())) + " s of game time");
-  return 0;
-}
 
 tw::WindowOptions windowOptions(const tw::Settings& settings) {
   tw::WindowOptions options;
@@ -89,9 +76,9 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
       return 2;  // the engine has said which index it could not load
     }
     std::optional<tw::Autoplay> bot;
-    if (cl.autoplay) bot.emplace(engine, std::cout);
+    if (cl.autoplay) bot.emplace(engine, std::cout, tw::AutoplayOptions{settings.getBool("autoplay.report_throws", false)});
     tw::Autoplay* b = bot ? &*bot : nullptr;
-    rc = cl.headless ? runHeadless(engine, settings, b) : runInWindow(engine, settings, b, cl.bench);
+    rc = cl.headless ? tw::runHeadless(engine, settings, b, std::cerr) : runInWindow(engine, settings, b, cl.bench);
     if (bot) bot->summary();
     if (engine.scene().refused()) {
       std::cerr << "tidewrack: " << engine.scene().refusal() << '\n';

@@ -4,7 +4,8 @@
 // window. The game's main passes the game's own scenes; a test build of the
 // program passes the fixture scenes as well.
 //
-// Exit codes: 0 done, 1 a scenario expectation failed, 2 a bad command line
+// Exit codes: 0 done, 1 a scenario expectation failed or the autoplay did not
+// finish (the player failed, or it gave up), 2 a bad command line
 // or settings, an unknown start scene, or a refused scene, 3 changes that did
 // not all reach the store.
 

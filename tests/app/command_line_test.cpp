@@ -124,6 +124,14 @@ TEST_F(CommandLineTest, FaultIsOneLineNamingItAndExitCode2WithTheStoreUntouched)
       {{}, "[device]\nplatform = 3\n", "device.platform"},
       {{"--store", ""}, nullptr, "--store"},
       {{}, "[device]\nnetwork = \"wifi\"\n", "device.network"},
+      {{"--seconds", "0"}, nullptr, "--seconds"},
+      {{"--seconds", "-5"}, nullptr, "--seconds"},
+      {{"--seconds", "soon"}, nullptr, "--seconds"},
+      {{"--seconds", "1e12"}, nullptr, "--seconds"},
+      {{"--frames", "10", "--seconds", "3"}, nullptr, "run.frames and run.seconds"},
+      {{"--set", "autoplay.max_game_hours=0"}, nullptr, "autoplay.max_game_hours"},
+      {{"--set", "autoplay.max_game_hours=nan"}, nullptr, "autoplay.max_game_hours"},
+      {{"--set", "autoplay.report_throws=3"}, nullptr, "autoplay.report_throws"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -190,7 +198,7 @@ TEST_F(CommandLineTest, HelpListsEveryFlagAndExitsCleanly) {
   EXPECT_TRUE(cl.exitNow);
   EXPECT_TRUE(cl.showHelp);
   EXPECT_EQ(cl.exitCode, 0);
-  for (const char* flag : {"--headless", "--scenario", "--settings", "--set", "--store", "--frame-time", "--seed",
+  for (const char* flag : {"--headless", "--autoplay", "--frames", "--seconds", "--scenario", "--settings", "--set", "--store", "--frame-time", "--seed",
                            "--network", "--platform", "--memory", "--help"})
     EXPECT_NE(out.str().find(flag), std::string::npos) << flag;
   EXPECT_NE(out.str().find(defaultSettingsPath()), std::string::npos);

@@ -41,13 +41,13 @@ class Autoplaying : public EngineTest {
 
   PreferenceStore* store = nullptr;
   std::ostringstream out;
-  Autoplay bot{engine, out};
+  Autoplay bot{engine, out, {.reportThrows = true}};
 };
 
 TEST_F(Autoplaying, TheBotThrowsAgainAndAgainAndTheCatchReachesTheStore) {
   play(30);
   EXPECT_GE(bot.throws(), 5) << out.str();
-  EXPECT_NE(out.str().find("autoplay: throw 1 at"), std::string::npos);
+  EXPECT_NE(out.str().find("autoplay: throw 1:"), std::string::npos);
   // Debris drifts into reach within the first minute and a half.
   play(60);
   EXPECT_GT(caught(), 0) << out.str();
@@ -66,6 +66,51 @@ TEST_F(Autoplaying, NothingIsThrownWhilePaused) {
   play(10);
   EXPECT_EQ(bot.throws(), 0) << "a held button does not finish charging in a paused game";
   EXPECT_FALSE(InstantiateHook::Fire);
+}
+
+TEST_F(Autoplaying, ThrowReportsAndTheSummaryTellThisRunsCatchFromTheStoredTotals) {
+  // A second run: the store holds an earlier run's catch.
+  store->setInt("barrels", 50);
+  store->setInt("plank", 40);
+  play(90);
+  ASSERT_GT(caught(), 90) << out.str();
+  const std::string text = out.str();
+  EXPECT_EQ(text.find("barrels+50"), std::string::npos) << text;
+  EXPECT_EQ(text.find("plank+40"), std::string::npos) << text;
+  bot.summary();
+  const std::string summary = out.str().substr(text.size());
+  EXPECT_NE(summary.find("caught this run: " + std::to_string(caught() - 90) + " pieces"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("stored totals: barrels=" + std::to_string(store->getInt("barrels"))), std::string::npos)
+      << summary;
+}
+
+// A fresh process's worth of engine, playing from the menu for `seconds` of game time.
+std::string playFromTheMenu(std::uint64_t seed, double seconds) {
+  ClassInfo::resetAllClassWide();
+  Engine engine;
+  installPlatform(engine);
+  Random::seed(seed);
+  registerScenes(engine);
+  engine.add(std::make_unique<PreferenceStore>(":memory:"));
+  Device::of(engine).setNetworkMode(NetworkMode::Online);
+  std::ostringstream out;
+  Autoplay bot(engine, out, {.reportThrows = true});
+  engine.loadScene(kStartScene);
+  while (engine.time() < seconds) {
+    bot.beforeFrame();
+    engine.runFrames(1);
+  }
+  bot.summary();
+  return out.str();
+}
+
+TEST(AutoplayRuns, FollowFromTheirSeed) {
+  Log::setEcho(false);
+  const std::string first = playFromTheMenu(11, 150);
+  EXPECT_NE(first.find("autoplay: throw 10:"), std::string::npos) << first;
+  EXPECT_EQ(playFromTheMenu(11, 150), first);
+  EXPECT_NE(playFromTheMenu(12, 150), first) << "another seed, another sea";
 }
 
 // From the start scene: the bot waits for the gate to open, starts a game

@@ -133,7 +133,8 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     {
       ChildProcess game(TIDEWRACK_BINARY,
                         {"--headless", "--autoplay", "--network", "online", "--report-saves", "--store",
-                         store.string(), "--seed", std::to_string(run + 1), "--frames", "100000000"},
+                         store.string(), "--seed", std::to_string(run + 1), "--frames", "100000000", "--set",
+                         "autoplay.report_throws=true"},
                         dir / "out.txt", dir / "err.txt");
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       game.kill();
