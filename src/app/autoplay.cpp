@@ -92,10 +92,11 @@ bool isUnder(const GameObject* o, const GameObject* ancestor) {
   return false;
 }
 
-std::string counts(const Counts& c) {
+// " barrels=3 plank=1" (totals) or " barrels+3 plank+1" (a catch).
+std::string counts(const Counts& c, char sign = '=') {
   std::string s;
   for (std::size_t i = 0; i < c.size(); ++i)
-    if (c[i] != 0) s.append(" ").append(kResourceKinds[i].key).append("=").append(std::to_string(c[i]));
+    if (c[i] != 0) s.append(" ").append(kResourceKinds[i].key).append(1, sign).append(std::to_string(c[i]));
   return s.empty() ? " none" : s;
 }
 
@@ -745,7 +746,7 @@ void Autoplay::reportThrow() {
   }
   if (!options_.reportThrows) return;
   std::string line = "throw " + std::to_string(throws_) + ":";
-  line += sum(got) == 0 ? " nothing caught" : counts(got);
+  line += sum(got) == 0 ? " nothing caught" : counts(got, '+');
   event(line);
 }
 

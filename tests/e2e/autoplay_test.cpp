@@ -54,13 +54,6 @@ TEST_F(Autoplaying, TheBotThrowsAgainAndAgainAndTheCatchReachesTheStore) {
   EXPECT_EQ(log.count("error"), 0);
 }
 
-TEST_F(Autoplaying, ACatchIsWhatTheThrowBroughtNotWhatAContinuedGameHadSaved) {
-  for (const ResourceKind& k : kResourceKinds) store->setInt(k.key, 1000);
-  play(90);
-  ASSERT_GT(caught(), 1000 * int(kResourceKinds.size())) << out.str();
-  EXPECT_EQ(out.str().find("+100"), std::string::npos) << out.str();
-}
-
 TEST_F(Autoplaying, NothingIsThrownWhilePaused) {
   engine.setTimeScale(0);
   play(10);
@@ -68,19 +61,24 @@ TEST_F(Autoplaying, NothingIsThrownWhilePaused) {
   EXPECT_FALSE(InstantiateHook::Fire);
 }
 
-TEST_F(Autoplaying, ThrowReportsAndTheSummaryTellThisRunsCatchFromTheStoredTotals) {
-  // A second run: the store holds an earlier run's catch.
-  store->setInt("barrels", 50);
-  store->setInt("plank", 40);
+// A continued game: the store holds an earlier run's totals, which no throw
+// reports as caught; the summary's catch is what this run's throws brought.
+TEST_F(Autoplaying, ACatchIsWhatTheThrowBroughtNotWhatAContinuedGameHadSaved) {
+  // Not enough kinds for a craft, so the bot fishes.
+  for (const char* key : {"barrels", "cloth", "bottle", "food", "leaves", "medic", "oil"}) store->setInt(key, 1000);
   play(90);
-  ASSERT_GT(caught(), 90) << out.str();
   const std::string text = out.str();
-  EXPECT_EQ(text.find("barrels+50"), std::string::npos) << text;
-  EXPECT_EQ(text.find("plank+40"), std::string::npos) << text;
+  EXPECT_EQ(text.find("+100"), std::string::npos) << text;
+  int reported = 0;
+  for (std::size_t at = text.find("autoplay: throw "); at != std::string::npos; at = text.find("autoplay: throw ", at + 1)) {
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    for (std::size_t plus = line.find('+'); plus != std::string::npos; plus = line.find('+', plus + 1))
+      reported += std::stoi(line.substr(plus + 1));
+  }
+  ASSERT_GT(reported, 0) << text;
   bot.summary();
   const std::string summary = out.str().substr(text.size());
-  EXPECT_NE(summary.find("caught this run: " + std::to_string(caught() - 90) + " pieces"), std::string::npos)
-      << summary;
+  EXPECT_NE(summary.find("caught this run: " + std::to_string(reported) + " pieces"), std::string::npos) << summary;
   EXPECT_NE(summary.find("stored totals: barrels=" + std::to_string(store->getInt("barrels"))), std::string::npos)
       << summary;
 }
