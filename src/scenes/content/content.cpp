@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tw {
 
@@ -12,6 +13,15 @@ void addLook(GameObject& object, ShapeKind shape, const Vec3& color, const Vec3&
     m.color = color;
     m.size = size;
   });
+}
+
+GameObject& addElement(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size) {
+  GameObject& o = parent.addChild(std::move(name));
+  o.add<RectTransform>([&](RectTransform& r) {
+    r.anchor = anchor;
+    r.size = size;
+  });
+  return o;
 }
 
 GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger) {

@@ -24,6 +24,8 @@
 // This header holds what several builders share; each builder has its own
 // header here, named after its subsystem (raft.h, sea.h, hook_hud.h, ...).
 
+#include <string>
+
 #include "platform/core/math.h"
 #include "platform/media/mesh_shape.h"
 
@@ -33,6 +35,10 @@ class Scene;
 
 // How an object is drawn: a shape of a colour, sized within its unit box.
 void addLook(GameObject& object, ShapeKind shape, const Vec3& color, const Vec3& size = Vec3(1.0f));
+
+// A UI element under `parent`: a child with a rectangle at `anchor` (parent's
+// fractions) of `size` pixels.
+GameObject& addElement(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size);
 
 // A root box collider of the given world position and scale (a trigger volume when `trigger`).
 GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger);

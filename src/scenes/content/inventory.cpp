@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/content/content.h"
 #include "scenes/content/sliding_panel.h"
 
 namespace tw {
@@ -20,22 +21,13 @@ namespace {
 
 using M = MenuInventory;
 
-GameObject& element(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size) {
-  GameObject& o = parent.addChild(std::move(name));
-  o.add<RectTransform>([&](RectTransform& r) {
-    r.anchor = anchor;
-    r.size = size;
-  });
-  return o;
-}
-
 Ref<Text> label(GameObject& parent, std::string name, const Vec2& anchor, const char* text = "") {
-  return &element(parent, std::move(name), anchor, Vec2(160.0f, 20.0f)).add<Text>([&](Text& t) { t.text = text; });
+  return &addElement(parent, std::move(name), anchor, Vec2(160.0f, 20.0f)).add<Text>([&](Text& t) { t.text = text; });
 }
 
 Ref<Button> button(GameObject& parent, std::string name, const char* text, const Vec2& anchor,
                    const Vec2& size = Vec2(140.0f, 40.0f)) {
-  GameObject& o = element(parent, std::move(name), anchor, size);
+  GameObject& o = addElement(parent, std::move(name), anchor, size);
   o.add<Image>([](Image& i) { i.sprite = "button"; });
   o.add<Text>([&](Text& t) { t.text = text; });
   return &o.add<Button>();
@@ -43,7 +35,7 @@ Ref<Button> button(GameObject& parent, std::string name, const char* text, const
 
 // An indicator: an object with a line of text, hidden by the panel as it starts.
 ObjectRef indicator(GameObject& parent, const char* name, const char* text, const Vec2& anchor) {
-  GameObject& o = element(parent, name, anchor, Vec2(260.0f, 30.0f));
+  GameObject& o = addElement(parent, name, anchor, Vec2(260.0f, 30.0f));
   o.add<Text>([&](Text& t) { t.text = text; });
   return o.ref();
 }
@@ -86,7 +78,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   panel.add<RectTransform>([&](RectTransform& r) { r.size = params.canvas; });
   panel.add<AudioSource>();
 
-  GameObject& openObject = element(panel, "inventory button", Vec2(0.86f, 0.93f), Vec2(100.0f, 100.0f));
+  GameObject& openObject = addElement(panel, "inventory button", Vec2(0.86f, 0.93f), Vec2(100.0f, 100.0f));
   openObject.add<Image>([](Image& i) { i.sprite = "inventory"; });
   openObject.add<Text>([](Text& t) { t.text = "Inventory"; });
   openObject.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"inventoryhint"}; });
@@ -102,8 +94,8 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   GameObject& window = *slider.panel.get();
   out.window = window.ref();
   out.closeButton = button(window, "close", "Close", Vec2(0.93f, 0.93f), Vec2(80.0f, 40.0f));
-  GameObject& items = element(window, "items page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
-  GameObject& freePage = element(window, "free resources page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  GameObject& items = addElement(window, "items page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  GameObject& freePage = addElement(window, "free resources page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
   out.freeResources = freePage.ref();
   freePage.setActive(false);
   const std::vector<ObjectRef> pages{items.ref(), freePage.ref()};
@@ -113,7 +105,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
     });
   out.tabButtons = slider.tabButtons;
 
-  GameObject& burst = element(panel, "craft burst", Vec2(0.5f, 0.5f), Vec2(10.0f, 10.0f));
+  GameObject& burst = addElement(panel, "craft burst", Vec2(0.5f, 0.5f), Vec2(10.0f, 10.0f));
   Ref<ParticleSystem> particle = &burst.add<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 200; });
 
   auto toolButton = [&](const Ref<Button>& given, const char* name, const char* text, float x) {
@@ -123,21 +115,21 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   out.spearButton = toolButton(params.spearButton, "spear button", "Spear", 0.8f);
 
   out.pauseButton = button(panel, "pause button", "Pause", Vec2(0.95f, 0.94f), Vec2(80.0f, 50.0f));
-  GameObject& pause = element(panel, "pause panel", Vec2(0.5f, 0.5f), Vec2(400.0f, 300.0f));
+  GameObject& pause = addElement(panel, "pause panel", Vec2(0.5f, 0.5f), Vec2(400.0f, 300.0f));
   out.pausePanel = pause.ref();
   pause.add<Image>([](Image& i) { i.sprite = "panel"; });
   out.resumeButton = button(pause, "resume", "Resume", Vec2(0.5f, 0.75f));
   Ref<Button> pauseRestart = button(pause, "pause restart", "Restart", Vec2(0.5f, 0.5f));
   Ref<Button> pauseMenu = button(pause, "pause menu", "Menu", Vec2(0.5f, 0.25f));
 
-  GameObject& hint = element(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
   hint.add<Text>([](Text& t) { t.text = "Craft a hammer: it builds the raft"; });
-  GameObject& spearHint = element(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
   spearHint.add<Text>([](Text& t) { t.text = "Craft a spear: a thrust drives the shark off"; });
 
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;
-    GameObject& counters = element(window, "counters", Vec2(0.12f, 0.5f), Vec2(180.0f, 500.0f));
+    GameObject& counters = addElement(window, "counters", Vec2(0.12f, 0.5f), Vec2(180.0f, 500.0f));
     float y = 0.95f;
     for (const CounterSlot& c : kCounterSlots) {
       m.*c.field = label(counters, std::string("count ") + c.name, Vec2(0.5f, y));
@@ -164,7 +156,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
          "GrassConvert"},
     };
     for (const Entry& e : entries) {
-      GameObject& entry = element(items, e.name, e.anchor, Vec2(420.0f, 90.0f));
+      GameObject& entry = addElement(items, e.name, e.anchor, Vec2(420.0f, 90.0f));
       m.elseallInventory.push_back(entry.ref());
       label(entry, "title", Vec2(0.4f, 0.8f), e.title);
       float x = 0.15f;
@@ -174,19 +166,19 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
       }
       bind(button(entry, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, e.method);
     }
-    GameObject& consumables = element(items, "consumables", Vec2(0.85f, 0.5f), Vec2(200.0f, 300.0f));
+    GameObject& consumables = addElement(items, "consumables", Vec2(0.85f, 0.5f), Vec2(200.0f, 300.0f));
     m.elseallInventory.push_back(consumables.ref());
     bind(button(consumables, "drink", "Drink water", Vec2(0.5f, 0.8f)), m, "UseofWaterbottle");
     bind(button(consumables, "eat", "Eat food", Vec2(0.5f, 0.5f)), m, "Useoffoodpack");
     bind(button(consumables, "heal", "Use medic kit", Vec2(0.5f, 0.2f)), m, "Useofhealthkit");
 
     // The hint's own hammer entry, shown alone while the hint is up.
-    GameObject& hinted = element(window, "hinted hammer recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    GameObject& hinted = addElement(window, "hinted hammer recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
     m.HammarActiveinInventory = hinted.ref();
     label(hinted, "title", Vec2(0.4f, 0.8f), "Craft the hammer: 2 metal, 2 wood, 2 grass");
     bind(button(hinted, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Hammarcraft");
     // The spear's, shown alone while the shark's spear hint is up.
-    GameObject& hintedSpear = element(window, "hinted spear recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    GameObject& hintedSpear = addElement(window, "hinted spear recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
     out.hintedSpear = hintedSpear.ref();
     label(hintedSpear, "title", Vec2(0.4f, 0.8f), "Craft the spear: 5 metal, 5 wood, 5 grass");
     bind(button(hintedSpear, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Spearcraft");

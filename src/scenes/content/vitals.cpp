@@ -10,33 +10,26 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/content/content.h"
 
 namespace tw {
 namespace {
 
-GameObject& element(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size) {
-  GameObject& o = parent.addChild(std::move(name));
-  o.add<RectTransform>([&](RectTransform& r) {
-    r.anchor = anchor;
-    r.size = size;
-  });
-  return o;
-}
-
 // A gauge and, beside it, the warning label shown while the vital is low.
 Ref<Image> gauge(GameObject& panel, const char* name, const char* sprite, float y) {
-  return &element(panel, std::string(name) + " gauge", Vec2(0.12f, y), Vec2(180.0f, 18.0f)).add<Image>([&](Image& i) {
+  GameObject& o = addElement(panel, std::string(name) + " gauge", Vec2(0.12f, y), Vec2(180.0f, 18.0f));
+  return &o.add<Image>([&](Image& i) {
     i.sprite = sprite;
     i.fillAmount = 1.0f;
   });
 }
 
 Ref<Text> warning(GameObject& panel, const char* text, float y) {
-  return &element(panel, "warning", Vec2(0.3f, y), Vec2(220.0f, 18.0f)).add<Text>([&](Text& t) { t.text = text; });
+  return &addElement(panel, "warning", Vec2(0.3f, y), Vec2(220.0f, 18.0f)).add<Text>([&](Text& t) { t.text = text; });
 }
 
 Ref<Button> panelButton(GameObject& panel, const char* name, const char* text, float x) {
-  GameObject& o = element(panel, name, Vec2(x, 0.35f), Vec2(180.0f, 50.0f));
+  GameObject& o = addElement(panel, name, Vec2(x, 0.35f), Vec2(180.0f, 50.0f));
   o.add<Image>([](Image& i) { i.sprite = "button"; });
   o.add<Text>([&](Text& t) { t.text = text; });
   return &o.add<Button>();
@@ -56,10 +49,10 @@ VitalsPanel addVitals(Scene& scene, const VitalsParams& params) {
   Ref<Text> lowThirst = warning(panel, "Thirsty: drink a water bottle", 0.91f);
   Ref<Text> lowHunger = warning(panel, "Hungry: eat a food pack", 0.87f);
 
-  GameObject& failed = element(panel, "failed panel", Vec2(0.5f, 0.5f), Vec2(600.0f, 360.0f));
+  GameObject& failed = addElement(panel, "failed panel", Vec2(0.5f, 0.5f), Vec2(600.0f, 360.0f));
   out.failedPanel = failed.ref();
   failed.add<Image>([](Image& i) { i.sprite = "panel"; });
-  element(failed, "failed title", Vec2(0.5f, 0.75f), Vec2(400.0f, 40.0f)).add<Text>([](Text& t) {
+  addElement(failed, "failed title", Vec2(0.5f, 0.75f), Vec2(400.0f, 40.0f)).add<Text>([](Text& t) {
     t.text = "You did not survive";
     t.fontSize = 28;
   });
