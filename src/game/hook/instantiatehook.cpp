@@ -1,7 +1,6 @@
 #include "game/hook/instantiatehook.h"
 
 #include "game/hook/collideandgetobjectback.h"
-#include "game/hook/template_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/media/line_renderer.h"
@@ -47,12 +46,13 @@ void InstantiateHook::checkHookTemplate() {
     scene.refuse(gameObject(), "Hook", "no hook template");
     return;
   }
-  const Collideandgetobjectback* hook = nullptr;
+  bool hook = false;
   float speed = 0.0f;
   std::string lacks;  // what the flight and the capture need on the hook itself
-  inspectTemplate(scene, *Hook, [&](GameObject& root) {
-    hook = root.get<Collideandgetobjectback>();
-    if (hook) speed = hook->Speedofhookback;
+  scene.inspect(*Hook, [&](const GameObject& root) {
+    const auto* h = root.get<Collideandgetobjectback>();
+    hook = h != nullptr;
+    if (h) speed = h->Speedofhookback;
     auto need = [&](bool there, const char* what) {
       if (!there) lacks += (lacks.empty() ? "" : ", ") + std::string(what);
     };

@@ -4,7 +4,6 @@
 
 #include "game/hook/floatobject.h"
 #include "game/hook/positionget.h"
-#include "game/hook/template_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -39,7 +38,7 @@ void objectspawn::checkContent() {
     }
     bool noFloatLine = false;
     std::string lacks;  // what the hook needs to catch a copy
-    inspectTemplate(scene, *t, [&](GameObject& root) {
+    scene.inspect(*t, [&](const GameObject& root) {
       if (const auto* f = root.get<FloatObject>()) noFloatLine = f->threshold == 0.0f;
       auto need = [&](bool there, const char* what) {
         if (!there) lacks += (lacks.empty() ? "" : ", ") + std::string(what);

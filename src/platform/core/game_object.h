@@ -132,6 +132,7 @@ class GameObject {
   bool survivesLoads_ = false;
   bool destroying_ = false;
   bool awoken_ = false;
+  bool inspected_ = false;  // part of a template copy under inspection: never indexed or woken
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -79,6 +79,11 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
   o.self_ = ObjectRef(index, static_cast<std::uint32_t>(o.serial_));
   o.activeInHierarchy_ = o.activeSelf_;
   slots_[index].object = std::move(object);
+  if (inspecting_) {
+    o.inspected_ = true;
+    inspecting_->push_back(index);
+    return o;
+  }
   ++liveObjects_;
   if (batchDepth_ > 0) {
     batchPending_.push_back(&o);
@@ -120,6 +125,22 @@ GameObject& Scene::instantiate(const Template& t, const Vec3& position, const Qu
   return *root;
 }
 
+void Scene::inspect(const Template& t, const std::function<void(const GameObject& root)>& look) {
+  std::vector<std::uint32_t> copy;
+  std::vector<std::uint32_t>* outer = inspecting_;
+  inspecting_ = &copy;
+  GameObject& root = create(t.name);
+  if (t.build) t.build(root);
+  inspecting_ = outer;
+  look(root);
+  // Nothing in the copy woke, so it leaves without callbacks; children first, as they point at parents.
+  for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+    slots_[*it].object->children_.clear();
+    slots_[*it].object.reset();
+    freeSlots_.push_back(*it);
+  }
+}
+
 void Scene::goLive(GameObject& o) {
   o.awoken_ = true;
   if (!o.activeInHierarchy_) return;
@@ -141,6 +162,7 @@ void Scene::wakeComponent(Component& c) {
 
 void Scene::onComponentAttached(GameObject& o, Component& c) {
   c.serial_ = ++g_serial;
+  if (o.inspected_) return;
   components_.push_back(&c);
   unstarted_.push_back(&c);
   classIndex_[&c.info()][c.serial_] = &c;

@@ -68,6 +68,11 @@ class Scene {
   GameObject& instantiate(const Template& t, const Vec3& position, const Quat& rotation);
   // Run `build` so that every object it creates wakes only after it returns.
   void buildBatch(const std::function<void()>& build);
+  // Build a copy of a template only to look at what its author set (content
+  // checks): the copy is in no index and no count, none of its components
+  // wakes, and it is gone, with no callback, when `look` returns. References
+  // inside the copy resolve while `look` runs.
+  void inspect(const Template& t, const std::function<void(const GameObject& root)>& look);
 
   // ---- destroying ----
   // Destroy at the end of this frame, or once `delay` seconds of game time have passed; children go too.
@@ -158,6 +163,7 @@ class Scene {
   std::vector<ObjectRef> destroyQueue_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   int batchDepth_ = 0;
+  std::vector<std::uint32_t>* inspecting_ = nullptr;  // slots of the copy being inspected
   std::vector<GameObject*> batchPending_;
   std::string name_;
   std::string refusal_;

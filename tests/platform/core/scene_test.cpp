@@ -88,6 +88,40 @@ TEST_F(SceneTest, FindComponentSkipsInactiveUnlessAsked) {
   EXPECT_EQ(scene().findComponent<Probe>(true), &p);
 }
 
+// Inspecting a template reads what its author set without the live scene ever seeing the copy.
+TEST_F(SceneTest, InspectingATemplateLeavesTheSceneAsItWas) {
+  GameObject& live = scene().create("live", "barrel");
+  live.add<Probe>([](Probe& p) { p.label = "live"; });
+  frames(1);
+  journal().clear();
+  const Template t{"crate", identityRotation(), [](GameObject& root) {
+                     root.setTag("barrel");
+                     GameObject& lid = root.addChild("lid", "barrel");
+                     root.add<Probe>([&](Probe& p) {
+                       p.label = "copy";
+                       p.speed = 7.0f;
+                       p.target = &lid;
+                     });
+                   }};
+  const std::size_t before = scene().objectCount();
+  ObjectRef seenLid;
+  float speed = 0.0f;
+  scene().inspect(t, [&](const GameObject& root) {
+    speed = root.get<Probe>()->speed;
+    seenLid = root.get<Probe>()->target;
+    EXPECT_TRUE(seenLid) << "references inside the copy resolve while looking";
+    EXPECT_EQ(scene().objectCount(), before);
+    EXPECT_EQ(scene().countWithTag("barrel"), 1u);
+    EXPECT_EQ(scene().findComponent<Probe>(true), live.get<Probe>());
+  });
+  EXPECT_EQ(speed, 7.0f);
+  EXPECT_FALSE(seenLid) << "the copy is gone once the look returns";
+  EXPECT_EQ(scene().allObjects(), std::vector<GameObject*>{&live});
+  frames(2);
+  EXPECT_TRUE(journal().empty()) << "no callback of the copy ever runs: " << journal().front();
+  EXPECT_EQ(scene().findComponents<Probe>(true), std::vector<Probe*>{live.get<Probe>()});
+}
+
 TEST_F(SceneTest, SceneLoadReplacesContentKeepsSurvivorsAndClassWideFields) {
   int builtOne = 0;
   engine.registerScene(1, "one", [&](Scene& s) {
