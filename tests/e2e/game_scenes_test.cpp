@@ -98,14 +98,21 @@ class GameScenesTest : public ::testing::Test {
   }
   bool tap(const char* cls, const char* method) { return tap(calling(cls, method)); }
 
-  // Through the gate to the menu, then a game from its start button.
-  void startFromTheMenu() {
+  // The program's start: through the gate to the menu.
+  void openTheMenu() {
     engine().loadScene(kStartScene);
     seconds(18.5);
-    ASSERT_TRUE(tap("MainMenu", "startgame")) << "the menu is up once the gate has opened";
+  }
+  // Press the menu's control that calls `method` and wait for the game scene it loads.
+  void playFromTheMenu(const char* method, int index) {
+    ASSERT_TRUE(tap("MainMenu", method)) << method << " is on the menu";
     seconds(3.1);
-    ASSERT_EQ(engine().activeSceneIndex(), kNewGameScene);
+    ASSERT_EQ(engine().activeSceneIndex(), index);
     frames(2);
+  }
+  void startFromTheMenu() {
+    openTheMenu();
+    playFromTheMenu("startgame", kNewGameScene);
   }
   // Hold the throw button for a second, let go, and wait for the hook to come back.
   void throwOnce() {
@@ -233,20 +240,13 @@ TEST_F(GameScenesTest, BackToTheMenuAndOnWithTheSavedGameAlsoAfterTheProgramIsSt
   ASSERT_TRUE(tap("MenuInventory", "Menubutton"));
   seconds(3.1);
   ASSERT_EQ(engine().activeSceneIndex(), kMenuScene);
-  frames(2);
-  ASSERT_TRUE(tap("MainMenu", "continuegame")) << "the gate skips its splash on the way back";
-  seconds(3.1);
-  ASSERT_EQ(engine().activeSceneIndex(), kContinueScene);
-  frames(2);
+  frames(2);  // the gate skips its splash on the way back
+  playFromTheMenu("continuegame", kContinueScene);
   EXPECT_EQ(caught(), kept);
 
   restartProgram();
-  engine().loadScene(kStartScene);
-  seconds(18.5);
-  ASSERT_TRUE(tap("MainMenu", "continuegame")) << "a saved game is offered after a restart of the program";
-  seconds(3.1);
-  ASSERT_EQ(engine().activeSceneIndex(), kContinueScene);
-  frames(2);
+  openTheMenu();
+  playFromTheMenu("continuegame", kContinueScene);
   EXPECT_EQ(caught(), kept);
   EXPECT_EQ(store().getInt(keys::kStart), 1) << "the quest state is the saved one";
 }

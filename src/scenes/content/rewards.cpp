@@ -10,25 +10,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/content/content.h"
 
 namespace tw {
-namespace {
-
-GameObject& element(GameObject& parent, const std::string& name, const Vec2& anchor, const Vec2& size) {
-  GameObject& o = parent.addChild(name);
-  o.add<RectTransform>([&](RectTransform& r) {
-    r.anchor = anchor;
-    r.size = size;
-  });
-  return o;
-}
-
-std::string capitalised(std::string word) {
-  if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = char(word[0] - 'a' + 'A');
-  return word;
-}
-
-}  // namespace
 
 Rewards addRewards(Scene& scene, const RewardsParams& params) {
   Rewards out;
@@ -59,9 +43,9 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
   for (const ResourceKind& k : kResourceKinds) {
     if (!k.videoName) continue;
     const Vec2 at(slot < 6 ? 0.45f : 0.78f, 0.85f - 0.13f * float(slot % 6));
-    GameObject& b = element(*page, std::string("reward ") + k.videoName, at, Vec2(240.0f, 56.0f));
+    GameObject& b = addElement(*page, std::string("reward ") + k.videoName, at, Vec2(240.0f, 56.0f));
     b.add<Image>([](Image& i) { i.sprite = "video"; });
-    b.add<Text>([&](Text& t) { t.text = "Watch a video: +1 " + capitalised(k.key); });
+    b.add<Text>([&](Text& t) { t.text = std::string("Watch a video: +1 ") + k.key; });
     Button& button = b.add<Button>();
     button.onClick.addListener(watch, "WatchVideo", k.videoName);
     out.buttons.emplace_back(k.videoName, &button);

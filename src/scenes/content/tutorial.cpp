@@ -7,21 +7,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/content/content.h"
 #include "scenes/content/loading_tips.h"
 
 namespace tw {
-namespace {
-
-GameObject& overlay(GameObject& parent, const std::string& name, const Vec2& anchor, const Vec2& size) {
-  GameObject& o = parent.addChild(name);
-  o.add<RectTransform>([&](RectTransform& r) {
-    r.anchor = anchor;
-    r.size = size;
-  });
-  return o;
-}
-
-}  // namespace
 
 Tutorial addTutorial(Scene& scene, const TutorialParams& params) {
   Tutorial out;
@@ -30,17 +19,17 @@ Tutorial addTutorial(Scene& scene, const TutorialParams& params) {
   out.root = root.ref();
 
   // Over the throw button (at 0.9, 0.1): a hand up, a hand down, held a little each.
-  GameObject& hand = overlay(root, "throw tutorial", Vec2(0.9f, 0.1f), Vec2(120.0f, 120.0f));
+  GameObject& hand = addElement(root, "throw tutorial", Vec2(0.9f, 0.1f), Vec2(120.0f, 120.0f));
   std::vector<ObjectRef> frames;
   for (const char* sprite : {"hand-up", "hand-up", "hand-down", "hand-down", "hand-down", "hand-up"}) {
-    GameObject& f = overlay(hand, sprite, Vec2(0.5f, 0.5f), Vec2(80.0f, 80.0f));
+    GameObject& f = addElement(hand, sprite, Vec2(0.5f, 0.5f), Vec2(80.0f, 80.0f));
     f.add<Image>([&](Image& i) {
       i.sprite = sprite;
       i.raycastTarget = false;
     });
     frames.push_back(f.ref());
   }
-  overlay(hand, "throw tutorial text", Vec2(0.5f, 1.3f), Vec2(220.0f, 24.0f)).add<Text>([](Text& t) {
+  addElement(hand, "throw tutorial text", Vec2(0.5f, 1.3f), Vec2(220.0f, 24.0f)).add<Text>([](Text& t) {
     t.text = "Hold, then let go";
   });
   hand.add<AnimateMouse>([&](AnimateMouse& a) { a.mousetransition = frames; });
