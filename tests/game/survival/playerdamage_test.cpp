@@ -88,6 +88,11 @@ TEST_F(Playerdamage, NoDamageWhileTimeIsStoppedAndItGoesOnWhenTimeRuns) {
   EXPECT_FLOAT_EQ(vitals.currentHealth, paused);
   EXPECT_FALSE(vitals.failedob->activeSelf());
   EXPECT_TRUE(water->damage);
+  // The call goes on with 0: a kit used on the pause screen shows on the gauge.
+  vitals.currentHealth = 100.0f;
+  frames(1);
+  EXPECT_FLOAT_EQ(vitals.healthSlider->fillAmount, 1.0f);
+  vitals.currentHealth = paused;
 
   engine.setTimeScale(1.0f);
   frames(10);
