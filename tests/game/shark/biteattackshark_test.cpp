@@ -11,6 +11,8 @@
 #include "platform/device/preference_store.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/pointer_hit.h"
+#include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
 #include "support/scenes/fixture_scenes.h"
 #include "support/scenes/shark_fixture_scene.h"
@@ -53,13 +55,18 @@ class SharkTest : public EngineTest {
     sharkObject().setPosition(from);
     BiteAttackShark::classInfo().field("timer")->write(&shark(), "180");
   }
-  // Take the spear out, aim its tip from `from` at `target` and press the spear control.
+  // Take the spear out, aim its tip from `from` at `target` and press the
+  // spear control where it stands on the screen, if nothing covers it.
   void thrust(const Vec3& from, const Vec3& target) {
     button("spear tool").click();
     GameObject* tip = object("spear tip");
     tip->setPosition(from);
     tip->lookAt(target);
-    button("spear control").click();
+    const Vec2 screen(1280.0f, 720.0f);
+    const Vec2 centre = object("spear control")->get<RectTransform>()->rectOn(screen).centre();
+    Button* pressed = buttonAtPointer(scene(), screen, centre);
+    EXPECT_EQ(pressed, &button("spear control")) << "the spear control is covered";
+    if (pressed) pressed->click();
   }
   Button& button(const char* name) { return *object(name)->get<Button>(); }
   // Run frames until `done` holds, for at most 30 s of game time.

@@ -3,6 +3,8 @@
 
 #include "platform/addons/first_person_controller.h"
 
+#include <vector>
+
 #include "platform/addons/joystick.h"
 #include "platform/physics/physics_fixture.h"
 
@@ -77,20 +79,25 @@ TEST_F(FirstPersonControllerTest, StandsStillOnTheRaftWithoutInput) {
 TEST_F(FirstPersonControllerTest, WalksWhereTheKeysAndTheStickPointRelativeToItsFacing) {
   struct Case {
     const char* what;
-    const char* key;  // or the stick, when null
+    std::vector<const char*> keys;  // held together
     Vec2 stick;
     float yaw;
     Vec3 direction;
   };
+  const Vec3 forwardRight = glm::normalize(kForward + kRight);
   const Case cases[] = {
-      {"W", "W", {}, 0, kForward},
-      {"S", "S", {}, 0, -kForward},
-      {"D", "D", {}, 0, kRight},
-      {"A", "A", {}, 0, -kRight},
-      {"W after turning right", "W", {}, 90, kRight},
-      {"Up arrow after turning left", "Up", {}, -90, -kRight},
-      {"stick forward", nullptr, {0, 1}, 0, kForward},
-      {"stick pushed past its rim", nullptr, {3, 0}, 0, kRight},
+      {"W", {"W"}, {}, 0, kForward},
+      {"S", {"S"}, {}, 0, -kForward},
+      {"D", {"D"}, {}, 0, kRight},
+      {"A", {"A"}, {}, 0, -kRight},
+      {"W after turning right", {"W"}, {}, 90, kRight},
+      {"Up arrow after turning left", {"Up"}, {}, -90, -kRight},
+      {"stick forward", {}, {0, 1}, 0, kForward},
+      {"stick pushed past its rim", {}, {3, 0}, 0, kRight},
+      // Never faster than walking, whatever is held together.
+      {"W and D", {"W", "D"}, {}, 0, forwardRight},
+      {"W with the stick forward too", {"W"}, {0, 1}, 0, kForward},
+      {"stick to its rim between forward and right", {}, {1, 1}, 0, forwardRight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,11 +105,11 @@ TEST_F(FirstPersonControllerTest, WalksWhereTheKeysAndTheStickPointRelativeToIts
     controller->look(c.yaw, 0);
     frames(10);
     const Vec3 from = at();
-    if (c.key) engine.input().queueKeyDown(c.key);
-    else joystick->setValue(c.stick);
+    for (const char* key : c.keys) engine.input().queueKeyDown(key);
+    if (c.stick != Vec2(0.0f)) joystick->setValue(c.stick);
     frames(30);  // half a second at up to 3 units/s
-    if (c.key) engine.input().queueKeyUp(c.key);
-    else joystick->release();
+    for (const char* key : c.keys) engine.input().queueKeyUp(key);
+    joystick->release();
     frames(1);
     const Vec3 moved = at() - from;
     EXPECT_NEAR(glm::dot(moved, c.direction), 1.5f, 0.2f);
