@@ -164,10 +164,10 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
   ImDrawList& draw = *ImGui::GetWindowDrawList();
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   const Button* reachable = buttonAtPointer(scene, screen, Vec2(mouse.x, screen.y - mouse.y));
-  for (GameObject* object : scene.allObjects()) {
-    if (!object->activeInHierarchy()) continue;
-    const RectTransform* rect = object->get<RectTransform>();
-    if (!rect || !rect->enabled()) continue;
+  // UI elements from the scene's class index, in their objects' creation order (later ones on top).
+  for (const RectTransform* rect : scene.findComponents<RectTransform>()) {
+    GameObject* object = &rect->gameObject();
+    if (!rect->enabled() || object->get<RectTransform>() != rect) continue;
     // Canvas units run up from the bottom; ImGui's run down from the top.
     const Rect r = rect->rectOn(screen);
     const ImVec2 min(r.min.x, screen.y - r.max.y), max(r.max.x, screen.y - r.min.y);

@@ -174,7 +174,7 @@ void C::update() {
   GameObject& self = gameObject();
   Scene& scene = self.scene();
   // Found anew every frame, so that debris spawned during the flight is included.
-  for (const Kind& k : kKinds) refill(this->*k.array, scene.findAllWithTag(k.resource->debrisTag));
+  for (const Kind& k : kKinds) this->*k.array = scene.sharedWithTag(k.resource->debrisTag);
 
   if (Collider* own = self.get<Collider>()) {
     exclude(*own, player.get());

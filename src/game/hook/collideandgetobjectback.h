@@ -14,7 +14,8 @@
 // Passing through debris uses the collider's tag rule (set while flying
 // out, cleared on the way back), so debris spawned during the flight is
 // covered without a call per object; the per-kind arrays are still refilled
-// every frame.
+// every frame, from the scene's shared per-tag lists (no search, no copy
+// while the debris stays the same).
 
 #include <array>
 #include <string>
@@ -77,7 +78,7 @@ class Collideandgetobjectback : public Behaviour<Collideandgetobjectback> {
   float Forceget = 0.0f;
 
  private:
-  std::vector<ObjectRef> leaves, cloth, barrel, wood, metal, fish, bottles, oilcan, medic, crates, bushes;
+  TaggedObjects leaves, cloth, barrel, wood, metal, fish, bottles, oilcan, medic, crates, bushes;
   int countbarrel = 0, countoil = 0, countmedic = 0, countfood = 0, countwater = 0, countleave = 0, countbush = 0,
       countcloth = 0, countcrate = 0, countplank = 0, countmetal = 0;
 
@@ -102,7 +103,7 @@ class Collideandgetobjectback : public Behaviour<Collideandgetobjectback> {
   // One resource kind's working fields, in the order a completing hook tallies them.
   struct Kind {
     const ResourceKind* resource;
-    std::vector<ObjectRef> Collideandgetobjectback::*array;
+    TaggedObjects Collideandgetobjectback::*array;
     int Collideandgetobjectback::*counter;
     bool Collideandgetobjectback::*caught;
     Ref<Text> Collideandgetobjectback::*label;

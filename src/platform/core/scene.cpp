@@ -84,7 +84,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
     inspecting_->push_back(index);
     return o;
   }
-  ++liveObjects_;
+  objects_[o.serial_] = &o;
   if (batchDepth_ > 0) {
     batchPending_.push_back(&o);
   } else {
@@ -165,7 +165,7 @@ void Scene::onComponentAttached(GameObject& o, Component& c) {
   if (o.inspected_) return;
   components_.push_back(&c);
   unstarted_.push_back(&c);
-  classIndex_[&c.info()][c.serial_] = &c;
+  classIndex_[&c.info()][{o.serial_, c.serial_}] = &c;
   if (o.awoken_ && o.activeInHierarchy_) wakeComponent(c);
 }
 
@@ -259,7 +259,7 @@ void Scene::destroyNow(GameObject& root) {
     if (o->awoken_ && o->activeInHierarchy_) indexTag(*o, false);
     for (auto& c : o->components_) {
       dead.insert(c.get());
-      if (auto it = classIndex_.find(&c->info()); it != classIndex_.end()) it->second.erase(c->serial_);
+      if (auto it = classIndex_.find(&c->info()); it != classIndex_.end()) it->second.erase({o->serial_, c->serial_});
     }
   }
   std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
@@ -267,9 +267,9 @@ void Scene::destroyNow(GameObject& root) {
   for (GameObject* o : subtree) {
     const std::uint32_t index = o->self_.index_;
     o->children_.clear();
+    objects_.erase(o->serial_);
     slots_[index].object.reset();
     freeSlots_.push_back(index);
-    --liveObjects_;
   }
 }
 
@@ -352,9 +352,8 @@ Component* Scene::findComponent(const ClassInfo& cls, bool includeInactive) cons
 
 std::vector<GameObject*> Scene::allObjects() const {
   std::vector<GameObject*> out;
-  for (const Slot& s : slots_)
-    if (s.object) out.push_back(s.object.get());
-  std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->serial_ < b->serial_; });
+  out.reserve(objects_.size());
+  for (auto& [serial, o] : objects_) out.push_back(o);
   return out;
 }
 

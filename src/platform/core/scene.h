@@ -86,12 +86,13 @@ class Scene {
   // The same objects as findAllWithTag, built once and shared while the tag's
   // members stay the same: many objects searching one tag every frame cost one list.
   TaggedObjects sharedWithTag(std::string_view tag) const;
-  // First component of exactly this class, on an active object unless includeInactive.
+  // First component of exactly this class (on the earliest created object), on an active object unless includeInactive.
   Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
   template <class T>
   T* findComponent(bool includeInactive = false) const {
     return static_cast<T*>(findComponent(T::classInfo(), includeInactive));
   }
+  // Every component of exactly this class, by their objects' creation order.
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const;
   // Whether any component of this class exists on an object not yet destroyed.
@@ -101,7 +102,7 @@ class Scene {
   }
 
   GameObject* resolve(ObjectRef ref) const;
-  std::size_t objectCount() const { return liveObjects_; }
+  std::size_t objectCount() const { return objects_.size(); }
   // Every object, in creation order (for tools and drawing).
   std::vector<GameObject*> allObjects() const;
 
@@ -143,7 +144,8 @@ class Scene {
     ObjectsBySerial objects;
     mutable TaggedObjects shared;  // dropped whenever objects changes
   };
-  using ComponentsBySerial = std::map<unsigned long, Component*>;
+  // By the object's creation, then the component's: "first of a class" is on the earliest object.
+  using ComponentsBySerial = std::map<std::pair<unsigned long, unsigned long>, Component*>;
 
   GameObject& adopt(std::unique_ptr<GameObject> object);
   void goLive(GameObject& object);
@@ -155,7 +157,7 @@ class Scene {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::size_t liveObjects_ = 0;
+  ObjectsBySerial objects_;  // every object (not the copy under inspection)
   std::unordered_map<std::string, TagMembers, TransparentHash, std::equal_to<>> tagIndex_;
   std::unordered_map<const ClassInfo*, ComponentsBySerial> classIndex_;
   std::vector<Component*> components_;   // every component, creation order (compacted at flush)

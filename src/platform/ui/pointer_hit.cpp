@@ -20,12 +20,12 @@ bool takesPointerHits(const GameObject& object) {
 }  // namespace
 
 GameObject* topmostPointerHit(const Scene& scene, const Vec2& screen, const Vec2& point) {
-  const std::vector<GameObject*> objects = scene.allObjects();
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    GameObject* object = *it;
-    if (!object->activeInHierarchy()) continue;
-    const RectTransform* rect = object->get<RectTransform>();
-    if (!rect || !rect->enabled() || !takesPointerHits(*object)) continue;
+  // UI elements in their objects' creation order; the last created is on top.
+  const std::vector<RectTransform*> elements = scene.findComponents<RectTransform>();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    const RectTransform* rect = *it;
+    GameObject* object = &rect->gameObject();
+    if (!rect->enabled() || object->get<RectTransform>() != rect || !takesPointerHits(*object)) continue;
     if (rect->rectOn(screen).contains(point)) return object;
   }
   return nullptr;

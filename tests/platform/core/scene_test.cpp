@@ -88,6 +88,27 @@ TEST_F(SceneTest, FindComponentSkipsInactiveUnlessAsked) {
   EXPECT_EQ(scene().findComponent<Probe>(true), &p);
 }
 
+// Components are found by their objects' creation, whenever they were added; objects
+// list in creation order even when a later one takes an earlier one's slot.
+TEST_F(SceneTest, ComponentsAndObjectsComeInCreationOrder) {
+  GameObject& first = scene().create("first");
+  GameObject& second = scene().create("second");
+  GameObject& gone = scene().create("gone");
+  Probe& late = second.add<Probe>();
+  Probe& early = first.add<Probe>();
+  EXPECT_EQ(scene().findComponent<Probe>(), &early);
+  EXPECT_EQ(scene().findComponents<Probe>(), (std::vector<Probe*>{&early, &late}));
+  const ObjectRef goneRef = gone.ref();
+  scene().destroy(gone);
+  scene().destroy(first);
+  frames(1);
+  GameObject& third = scene().create("third");
+  GameObject& fourth = scene().create("fourth");
+  EXPECT_TRUE(third.ref().index() == goneRef.index() || fourth.ref().index() == goneRef.index()) << "a slot is reused";
+  EXPECT_EQ(scene().allObjects(), (std::vector<GameObject*>{&second, &third, &fourth}));
+  EXPECT_EQ(scene().findComponents<Probe>(), std::vector<Probe*>{&late});
+}
+
 // Inspecting a template reads what its author set without the live scene ever seeing the copy.
 TEST_F(SceneTest, InspectingATemplateLeavesTheSceneAsItWas) {
   GameObject& live = scene().create("live", "barrel");
