@@ -183,7 +183,9 @@ TEST_F(GameScenesTest, FromTheMenuANewGameIsPlayedToAFirstCatch) {
   startFromTheMenu();
   EXPECT_EQ(store().getInt(keys::kStart), 1) << "the quests were set up in a fresh store";
   EXPECT_TRUE(shown("play screen"));
+  EXPECT_TRUE(shown("throw tutorial"));
   catchSomething();
+  EXPECT_FALSE(shown("throw tutorial")) << "the overlay goes with the first throw";
   // The catch is announced on its kind's label and counted in the inventory.
   bool announced = false;
   for (const ResourceKind& k : kResourceKinds)

@@ -1,5 +1,7 @@
 #include "scenes/content/tutorial.h"
 
+#include <vector>
+
 #include "game/presentation/animatemouse.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
