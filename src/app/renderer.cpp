@@ -34,6 +34,10 @@ const Vec3 kZenith{0.30f, 0.52f, 0.80f};
 const Vec3 kHorizon{0.72f, 0.82f, 0.90f};
 const Vec3 kLineColor{0.92f, 0.92f, 0.86f};
 constexpr float kShadowAlpha = 0.35f;
+// Seen from above, the water at the camera lets this much of what is in it
+// show (the shark, a sinking hook, the raft's underside), fading to none kSeaClearRange out.
+constexpr float kSeaOpacityNear = 0.55f;
+constexpr float kSeaClearRange = 25.0f;
 
 // The first line of every shader: a desktop context takes 330 core, GLSL ES
 // 3.00 its version and a default precision; nothing else in the shaders changes.
@@ -113,6 +117,7 @@ uniform vec3 uCentre;
 uniform float uExtent;
 uniform float uTime;
 uniform vec3 uWave;  // height, wave number (2 pi / length), speed
+uniform float uClearRange;
 out vec4 vColor;
 void main() {
   // Cells grow with distance from the centre: fine near the camera, coarse in the fog.
@@ -127,7 +132,11 @@ void main() {
   float far = length(xz - uCentre.xz) / 150.0;
   slope /= 1.0 + far * far;
   vec3 world = vec3(xz.x, uCentre.y + h, xz.y);
-  vColor = vec4(mix(uFogColor.rgb, shade(world, vec3(-slope.x, 1.0, -slope.y)), fogKeep(world)), uAlpha);
+  // Near the camera the water lets what swims in it show through (uAlpha is
+  // its opacity there); farther out, and as fog thickens, it turns opaque.
+  float keep = fogKeep(world);
+  float through = (1.0 - uAlpha) * clamp(1.0 - length(world - uCameraPos) / uClearRange, 0.0, 1.0) * keep;
+  vColor = vec4(mix(uFogColor.rgb, shade(world, vec3(-slope.x, 1.0, -slope.y)), keep), 1.0 - through);
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -477,6 +486,7 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   seaExtent_ = glGetUniformLocation(sea_.id, "uExtent");
   seaTime_ = glGetUniformLocation(sea_.id, "uTime");
   seaWave_ = glGetUniformLocation(sea_.id, "uWave");
+  seaClearRange_ = glGetUniformLocation(sea_.id, "uClearRange");
   skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   skyFogColor_ = glGetUniformLocation(skyProgram_, "uFogColor");
   skyHorizonFog_ = glGetUniformLocation(skyProgram_, "uHorizonFog");
@@ -551,24 +561,52 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   glDepthMask(GL_TRUE);
   glClearDepth(1.0);
   glClearStencil(0);
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  // What lies under the water shows through it near the camera, so the
+  // shapes and lines come first and the sea is blended over them. Behind
+  // the water, where nothing is, lies its own deep colour.
+  std::vector<Sea*> seas;
+  for (Sea* sea : scene.findComponents<Sea>())
+    if (sea->enabled()) seas.push_back(sea);
+  const Vec3 deep = seas.empty() ? kHorizon : seas.front()->color * 0.55f;
+  glClearColor(deep.r, deep.g, deep.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  items_.clear();
+  collectShapes(scene, time);
+  collectParticles(scene, time);
+  clips_.sweep();
+  setCommonUniforms(shape_, viewProj, eye, farClip, settings);
+  glUniform1f(shape_.specular, 0.15f);
+  drawItems(false, 0.0f);
+  glUniform1f(shape_.specular, 0.0f);
+  glUniform1f(shape_.unlit, 1.0f);
+  glUniform3fv(shape_.color, 1, glm::value_ptr(kLineColor));
+  drawLines(scene);
 
   // The sea: one grid centred under the camera, snapped to whole coarse cells
-  // so it does not swim as the camera moves.
+  // so it does not swim as the camera moves. Where it shows (in front of
+  // everything else) it marks the stencil for the shadows. From under the
+  // surface it is opaque: the sky above is not seen through it.
   const int cells = settings.quality().seaCells;
   if (cells != seaCells_) buildSea(cells);
   float seaLevel = 0.0f;
-  bool haveSea = false;
-  for (Sea* sea : scene.findComponents<Sea>()) {
-    if (!sea->enabled()) continue;
+  const bool haveSea = !seas.empty();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  for (Sea* sea : seas) {
     seaLevel = sea->gameObject().position().y;
-    haveSea = true;
     const float snap = sea->extent / float(cells) * 2.0f;
     const Vec3 centre(std::floor(eye.x / snap) * snap, seaLevel, std::floor(eye.z / snap) * snap);
     setCommonUniforms(sea_, viewProj, eye, farClip, settings);
     glUniform3fv(sea_.color, 1, glm::value_ptr(sea->color));
     glUniform1f(sea_.specular, 0.6f);
     glUniform1f(sea_.reflection, 0.55f);
+    glUniform1f(sea_.alpha, eye.y > seaLevel ? kSeaOpacityNear : 1.0f);
+    glUniform1f(seaClearRange_, kSeaClearRange);
     glUniform3fv(seaCentre_, 1, glm::value_ptr(centre));
     glUniform1f(seaExtent_, sea->extent);
     glUniform1f(seaTime_, sea->waveClock(time));
@@ -578,38 +616,22 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     glDrawElements(GL_TRIANGLES, seaMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
   }
 
-  items_.clear();
-  collectShapes(scene, time);
-  collectParticles(scene, time);
-  clips_.sweep();
-
-  setCommonUniforms(shape_, viewProj, eye, farClip, settings);
-  // Shadows lie on the calm sea level, darkening each pixel once (stencil),
-  // drawn over the waves; they make no sense seen from under water.
+  // Shadows lie on the calm sea level, over the waves, on the sea pixels
+  // nothing stands in front of, darkening each once (the stencil goes from 1
+  // to 2); they make no sense seen from under water.
   if (settings.shadows && haveSea && eye.y > seaLevel) {
+    setCommonUniforms(shape_, viewProj, eye, farClip, settings);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glUniform1f(shape_.unlit, 1.0f);
     glUniform1f(shape_.alpha, kShadowAlpha);
     glUniform3f(shape_.color, 0.0f, 0.03f, 0.06f);
     drawItems(true, seaLevel);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
-    glUniform1f(shape_.unlit, 0.0f);
-    glUniform1f(shape_.alpha, 1.0f);
   }
-  glUniform1f(shape_.specular, 0.15f);
-  drawItems(false, seaLevel);
-
-  glUniform1f(shape_.specular, 0.0f);
-  glUniform1f(shape_.unlit, 1.0f);
-  glUniform3fv(shape_.color, 1, glm::value_ptr(kLineColor));
-  drawLines(scene);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
 
   // The sky last, into the pixels nothing covered (depth still 1).
   glDepthMask(GL_FALSE);

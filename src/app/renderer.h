@@ -76,7 +76,7 @@ class Renderer {
   Mesh seaMesh_;
   int seaCells_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;
-  GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1;
+  GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
   bool ready_ = false;
   std::vector<Item> items_;  // kept between frames for its storage
   ClipClock clips_;

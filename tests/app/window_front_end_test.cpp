@@ -266,6 +266,32 @@ TEST_F(WindowTest, ShadowsFollowTheSettingsAndTheFarClipHidesWhatLiesBeyond) {
   EXPECT_EQ(count(clipped, red), 0) << "the box beyond the far clip is drawn";
 }
 
+// Under the sea near the camera a shape shows through the water, tinted;
+// far out the water is opaque and hides it.
+TEST_F(WindowTest, WhatSwimsNearUnderTheSurfaceShowsThroughTheWater) {
+  GameObject& box = seaAndBox();
+  options.frames = 1;
+  options.screenshotPath = shot;
+  const auto picture = [&](const Vec3& at) {
+    box.setPosition(at);
+    EXPECT_EQ(run(), kWindowOk);
+    return load(shot);
+  };
+  const Picture none = picture(Vec3(0.0f, -50.0f, 4.0f));  // deep down: no trace of it
+  const auto changed = [&](const Picture& pic) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Pixel a = none.at(x, y), b = pic.at(x, y);
+        n += b.r - a.r > 25;
+      }
+    return n;
+  };
+  ASSERT_EQ(none.width, kWidth);
+  EXPECT_GT(changed(picture(Vec3(0.0f, -1.2f, 4.0f))), kWidth * kHeight / 100) << "a box just under the surface is hidden";
+  EXPECT_EQ(changed(picture(Vec3(0.0f, -1.2f, 60.0f))), 0) << "a box under the water far out shows";
+}
+
 // A panel's text is its title, along its top edge, once the panel holds
 // other elements; on its own it stays in the middle.
 TEST_F(WindowTest, APanelThatHoldsElementsTakesItsTextAsATitleAlongItsTop) {
