@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "game/quests/questmanager.h"
 #include "game/survival/playerdamage.h"
 #include "platform/addons/first_person_controller.h"
 #include "platform/device/preference_store.h"
@@ -106,6 +107,13 @@ TEST_F(QuestContent, ThePlayerWalksAndLooksWithDragsOnTheScreen) {
   const Vec2 pad(0.72f * 1280.0f, 0.62f * 720.0f);
   drag(pad, pad + Vec2(120.0f, 0.0f), 1);  // 120 units to the right: 30 degrees
   EXPECT_NEAR(player.eulerAngles().y, 30.0f, 0.5f);
+
+  // A full-screen panel keeps the drags from the controls beneath it.
+  scene().findComponent<QuestManager>()->ClearedScreen->setActive(true);
+  drag(pad, pad + Vec2(120.0f, 0.0f), 1);
+  drag(stick, stick + Vec2(0.0f, 80.0f), 30);
+  EXPECT_NEAR(player.eulerAngles().y, 30.0f, 0.5f);
+  EXPECT_NEAR(glm::distance(player.position(), stopped), 0.0f, 0.02f);
 }
 
 // The player as a player moves it: W held on the keyboard walks it off the

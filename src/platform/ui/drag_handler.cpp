@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
+#include "platform/ui/pointer_hit.h"
 #include "platform/ui/rect_transform.h"
 
 namespace tw {
@@ -15,12 +16,23 @@ bool DragHandler::draggable() const {
 
 DragInput& DragInput::current() { return Engine::current().installed<DragInput>(); }
 
+// Topmost first: a draggable element under the point takes the press; an
+// element above it that takes pointer hits (a panel, a button) keeps the
+// press for itself, or for a draggable element it lies in.
 DragHandler* DragInput::handlerAt(const Vec2& point) const {
   const Device& device = Device::current();
   const Vec2 screen(float(device.screenWidth()), float(device.screenHeight()));
-  const std::vector<DragHandler*> handlers = Engine::current().scene().findComponents<DragHandler>();
-  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
-    if ((*it)->draggable() && (*it)->gameObject().get<RectTransform>()->rectOn(screen).contains(point)) return *it;
+  const std::vector<GameObject*> objects = Engine::current().scene().allObjects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    GameObject& object = **it;
+    const RectTransform* rect = object.get<RectTransform>();
+    if (!object.activeInHierarchy() || !rect || !rect->enabled() || !rect->rectOn(screen).contains(point)) continue;
+    if (DragHandler* handler = object.get<DragHandler>(); handler && handler->draggable()) return handler;
+    if (takesPointerHits(object)) {
+      DragHandler* holder = object.getInParents<DragHandler>();
+      return holder && holder->draggable() ? holder : nullptr;
+    }
+  }
   return nullptr;
 }
 

@@ -9,7 +9,9 @@
 //                the element can no longer be dragged (so no listener is
 //                left mid-drag). A press with no move is no drag.
 // The press goes to the topmost draggable element under the pointer: the one
-// drawn last, which is the latest in the scene's order. Listeners read the
+// drawn last, which is the latest in the scene's order. An element drawn over
+// it that takes pointer hits (see pointer_hit.h), such as a panel or a
+// button, keeps the press from it, as it does from the buttons beneath. Listeners read the
 // pointer themselves (Input::pointerPosition, in canvas units), or how far it
 // moved since the last event (DragInput::moved).
 

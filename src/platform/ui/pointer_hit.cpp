@@ -9,15 +9,11 @@
 #include "platform/ui/rect_transform.h"
 
 namespace tw {
-namespace {
-
 bool takesPointerHits(const GameObject& object) {
   if (const Image* image = object.get<Image>(); image && image->enabled()) return image->raycastTarget;
   const Button* button = object.get<Button>();
   return button && button->enabled();
 }
-
-}  // namespace
 
 GameObject* topmostPointerHit(const Scene& scene, const Vec2& screen, const Vec2& point) {
   // UI elements in their objects' creation order; the last created is on top.

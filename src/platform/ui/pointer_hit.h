@@ -17,6 +17,8 @@ class Button;
 class GameObject;
 class Scene;
 
+// Whether an element takes pointer hits when the pointer is over it (its rectangle aside).
+bool takesPointerHits(const GameObject& object);
 // The topmost element under `point` (canvas units, on a screen of `screen`) that takes pointer hits, or nullptr.
 GameObject* topmostPointerHit(const Scene& scene, const Vec2& screen, const Vec2& point);
 // The button a press at `point` reaches: that of the topmost hit element or its nearest ancestor

@@ -6,7 +6,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
+#include "platform/ui/button.h"
 #include "platform/ui/drag_handler.h"
+#include "platform/ui/image.h"
 #include "platform/ui/overlay_position.h"
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
@@ -89,6 +91,43 @@ TEST_F(DragTest, TheTopmostElementUnderThePointerTakesThePress) {
   pointerFrame({240, 200}, true);
   pointerFrame({240, 200}, false);
   EXPECT_EQ(events, (std::vector<std::string>{"above:begin@240,200", "above:drag@240,200", "above:end@240,200"}));
+}
+
+TEST_F(DragTest, WhatTakesPointerHitsAboveAnElementKeepsThePressFromIt) {
+  struct Case {
+    const char* what;
+    bool image, raycastTarget, button, insideTile, drags;
+  };
+  const Case cases[] = {
+      {"a panel's image over it", true, true, false, false, false},
+      {"a button over it", false, false, true, false, false},
+      {"an image that lets hits through", true, false, false, false, true},
+      {"an image inside the element itself", true, true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    DragHandler& tile = element("tile", Vec2(200.0f, 200.0f));
+    GameObject& cover = c.insideTile ? tile.gameObject().addChild("cover") : scene().create("cover");
+    cover.add<RectTransform>([](RectTransform& r) {
+      r.anchor = Vec2(0.0f);
+      r.anchoredPosition = Vec2(200.0f, 200.0f);
+      r.size = Vec2(60.0f);
+    });
+    if (c.image) cover.add<Image>([&](Image& i) { i.raycastTarget = c.raycastTarget; });
+    if (c.button) cover.add<Button>();
+    pointerFrame({200, 200}, true);
+    pointerFrame({210, 200}, true);
+    pointerFrame({210, 200}, false);
+    EXPECT_EQ(!events.empty(), c.drags);
+    pointerFrame({240, 240}, true);  // beside the cover, on the tile
+    pointerFrame({235, 240}, true);
+    pointerFrame({235, 240}, false);
+    EXPECT_FALSE(events.empty());
+    scene().destroy(tile.gameObject());
+    if (!c.insideTile) scene().destroy(cover);
+    frames(1);
+  }
 }
 
 TEST_F(DragTest, AnElementThatStopsBeingDraggableEndsItsDrag) {
