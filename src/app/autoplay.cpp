@@ -614,7 +614,8 @@ bool Autoplay::takeOutHook() {
 void Autoplay::fish() {
   Scene& s = scene();
   const bool hookOut = s.anyComponent<Collideandgetobjectback>();
-  const InstantiateHook* launcher = s.findComponent<InstantiateHook>();
+  // The launcher is put away (inactive) while another tool is out.
+  const InstantiateHook* launcher = s.findComponent<InstantiateHook>(true);
   switch (fishing_) {
     case Fishing::Idle: {
       if (inventoryOpen()) {
