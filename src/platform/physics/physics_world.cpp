@@ -37,6 +37,81 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Whether two boxes overlap or lie within `slack` of each other: the
+// separating-axis test over their 15 axes (three faces each, nine edge pairs).
+bool boxesOverlap(const btBoxShape& boxA, const btTransform& ta, const btBoxShape& boxB, const btTransform& tb,
+                  btScalar slack) {
+  const btVector3 ea = boxA.getHalfExtentsWithMargin(), eb = boxB.getHalfExtentsWithMargin();
+  const btMatrix3x3& ra = ta.getBasis();
+  const btMatrix3x3& rb = tb.getBasis();
+  // B's axes in A's frame, and the centre offset in A's frame.
+  btScalar r[3][3], ar[3][3];
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  btScalar t[3];
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 ai = ra.getColumn(i);
+    t[i] = ai.dot(d);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ai.dot(rb.getColumn(j));
+      ar[i][j] = btFabs(r[i][j]) + btScalar(1e-6);
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+    if (btFabs(t[i]) > ea[i] + eb[0] * ar[i][0] + eb[1] * ar[i][1] + eb[2] * ar[i][2] + slack) return false;
+  for (int j = 0; j < 3; ++j)
+    if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
+        ea[0] * ar[0][j] + ea[1] * ar[1][j] + ea[2] * ar[2][j] + eb[j] + slack)
+      return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra_ = ea[i1] * ar[i2][j] + ea[i2] * ar[i1][j];
+      const btScalar rb_ = eb[j1] * ar[i][j2] + eb[j2] * ar[i][j1];
+      // The cross of two nearly parallel edges is no axis; its length scales the slack.
+      const btScalar length = btSqrt(btMax(btScalar(0), 1 - r[i][j] * r[i][j]));
+      if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra_ + rb_ + slack * length) return false;
+    }
+  return true;
+}
+
+// Pairs in which a box trigger meets a box need only whether they touch: the
+// test above stands in for Bullet's box-box contact generation, whose points
+// no trigger uses (the debris in the sea's volumes made it a large part of a
+// step). The touch is kept in the world's trigger list, read with the
+// manifolds; a pair Bullet does not test this step (both bodies asleep)
+// keeps the touch it had.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  BodyState* a = stateOf(oa);
+  BodyState* b = stateOf(ob);
+  const bool boxes = oa->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                     ob->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  if (!a || !b || !boxes || !(a->trigger || b->trigger)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  // A pair that was solid until now drops its contact points.
+  if (pair.m_algorithm) {
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+  }
+  PhysicsWorld::Impl& world = *a->world;
+  bool touches;
+  if (dispatcher.needsCollision(oa, ob)) {
+    touches = boxesOverlap(*static_cast<const btBoxShape*>(oa->getCollisionShape()), oa->getWorldTransform(),
+                           *static_cast<const btBoxShape*>(ob->getCollisionShape()), ob->getWorldTransform(),
+                           kTouching);
+  } else {
+    const std::uint64_t key = pairKey(*a, *b);
+    const auto it = std::lower_bound(world.touching.begin(), world.touching.end(), key,
+                                     [](const Touch& t, std::uint64_t k) { return t.key < k; });
+    touches = it != world.touching.end() && it->key == key && it->trigger;
+  }
+  if (touches) world.triggerTouches.emplace_back(a, b);
+}
+
 // Drag as a fraction of velocity lost per second, turned into Bullet's
 // damping so that one step of dt keeps (1 - drag x dt) of the velocity.
 btScalar damping(float drag, float dt) {
@@ -51,6 +126,7 @@ btScalar damping(float drag, float dt) {
 
 PhysicsWorld::Impl::Impl() : filter(std::make_unique<PairFilter>()) {
   world.getPairCache()->setOverlapFilterCallback(filter.get());
+  dispatcher.setNearCallback(nearCallback);
   world.setGravity(toBt(gravity));
   // Static colliders keep their bounds until they are moved (we update those ourselves).
   world.setForceUpdateAllAabbs(false);
@@ -481,6 +557,7 @@ void PhysicsWorld::Impl::step(float dt) {
     applyPairRules(*states[i]);
   }
   // maxSubSteps 0: exactly one step of dt, after which Bullet clears the forces.
+  triggerTouches.clear();
   world.stepSimulation(dt, 0);
   boundsStale = true;  // Bullet computes them before it moves the bodies
   writeBack();
@@ -500,6 +577,10 @@ void PhysicsWorld::Impl::gatherEvents() {
     BodyState* b = stateOf(m->getBody1());
     if (a->id > b->id) std::swap(a, b);
     scratch.push_back(Touch{pairKey(*a, *b), a->trigger || b->trigger, a, b});
+  }
+  for (auto [a, b] : triggerTouches) {
+    if (a->id > b->id) std::swap(a, b);
+    scratch.push_back(Touch{pairKey(*a, *b), true, a, b});
   }
   auto before = [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.trigger < y.trigger; };
   auto same = [](const Touch& x, const Touch& y) { return x.key == y.key && x.trigger == y.trigger; };

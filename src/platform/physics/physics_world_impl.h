@@ -144,6 +144,8 @@ struct PhysicsWorld::Impl {
   bool boundsStale = false;  // Bullet computes bounds before it moves the bodies
 
   std::vector<Touch> touching;  // after the last step, sorted by key
+  // Box trigger pairs found touching in this step (they keep no manifold).
+  std::vector<std::pair<BodyState*, BodyState*>> triggerTouches;
   std::vector<Touch> scratch;
   std::vector<PhysicsEvent> events;       // of the last step
   std::vector<PhysicsEvent> dispatching;  // being handed out

@@ -33,6 +33,32 @@ TEST_F(Contacts, AKinematicBodyMovedByGameCodeMeetsAStaticTrigger) {
   EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
 }
 
+// A box trigger meets a box by their true shapes, not by their bounds: a box
+// turned 45 degrees off a trigger's corner is inside the trigger's bounds
+// long before it touches.
+TEST_F(Contacts, ABoxMeetsABoxTriggerByItsShapeNotItsBounds) {
+  GameObject& water = solid("water", ColliderShape::Box, Vec3(0), Vec3(2), "water");
+  col(water).setTrigger(true);
+  GameObject& crate = body("crate", ColliderShape::Box, Vec3(1.5f, 0, 1.5f));
+  rb(crate).setKinematic(true);
+  crate.setRotation(fromEuler(Vec3(0, 45, 0)));
+  const struct {
+    Vec3 at;
+    std::size_t changes;  // enter and leave events heard so far
+  } moves[] = {
+      {{1.5f, 0, 1.5f}, 0},   // its face 0.71 from the trigger's corner, its bounds across it: apart
+      {{1.3f, 0, 1.3f}, 1},   // its face past the corner: in
+      {{0.0f, 0, 1.6f}, 1},   // a corner of it 0.11 into the trigger's side: still in
+      {{0.0f, 0, 1.75f}, 2},  // that corner 0.04 out: out
+  };
+  for (const auto& m : moves) {
+    crate.setPosition(m.at);
+    steps(2);
+    EXPECT_EQ(probe(crate).changes().size(), m.changes) << m.at.x << " " << m.at.z;
+  }
+  EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
+}
+
 TEST_F(Contacts, SwitchingToATriggerEndsTheContactAndEnters) {
   GameObject& shelf = solid("shelf", ColliderShape::Box, Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
   GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 0.6f, 0));
