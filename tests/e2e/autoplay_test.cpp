@@ -111,6 +111,39 @@ TEST(AutoplayRuns, FollowFromTheirSeed) {
   EXPECT_NE(playFromTheMenu(12, 150), first) << "another seed, another sea";
 }
 
+// From the menu, on a fresh store: the hammer crafted and the first raft
+// piece built within twenty minutes of play, without the player failing.
+TEST(AutoplayFromTheMenu, BuildsQuest0WithinTwentyMinutesOfPlay) {
+  Log::setEcho(false);
+  ClassInfo::resetAllClassWide();
+  Engine engine;
+  installPlatform(engine);
+  Random::seed(3);
+  registerScenes(engine);
+  PreferenceStore& store = engine.add(std::make_unique<PreferenceStore>(":memory:"));
+  Device::of(engine).setNetworkMode(NetworkMode::Online);
+  std::ostringstream out;
+  Autoplay bot(engine, out);
+  engine.loadScene(kStartScene);
+  double gameStarted = -1;
+  while (store.getInt("Quests") < 1 && !bot.failed() && engine.time() < 3600) {
+    bot.beforeFrame();
+    engine.runFrames(1);
+    if (gameStarted < 0 && engine.activeSceneIndex() == kNewGameScene) gameStarted = engine.time();
+  }
+  for (int i = 0; i < 30; ++i) {  // the bot sees the quest done after its tap's pause
+    bot.beforeFrame();
+    engine.runFrames(1);
+  }
+  ASSERT_GE(gameStarted, 0) << out.str();
+  EXPECT_FALSE(bot.failed()) << bot.failure();
+  EXPECT_EQ(store.getInt("Quests"), 1) << out.str();
+  EXPECT_LE(engine.time() - gameStarted, 20 * 60.0) << out.str();
+  EXPECT_EQ(store.getInt("Hammar"), 1);
+  EXPECT_NE(out.str().find("autoplay: crafted the hammer at"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("autoplay: quest 0 done (1 of 10) at"), std::string::npos) << out.str();
+}
+
 // From the start scene: the bot waits for the gate to open, starts a game
 // through the menu's button and plays it.
 TEST(AutoplayFromTheMenu, StartsAGameOnceTheGateOpensAndPlaysIt) {
