@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "game/quests/questmanager.h"
+#include "game/state/state_keys.h"
 #include "game/survival/playerdamage.h"
 #include "platform/addons/first_person_controller.h"
 #include "platform/device/preference_store.h"
@@ -114,6 +115,32 @@ TEST_F(QuestContent, ThePlayerWalksAndLooksWithDragsOnTheScreen) {
   drag(stick, stick + Vec2(0.0f, 80.0f), 30);
   EXPECT_NEAR(player.eulerAngles().y, 30.0f, 0.5f);
   EXPECT_NEAR(glm::distance(player.position(), stopped), 0.0f, 0.02f);
+}
+
+// A raft piece a quest has built is deck to walk on; one not built yet is sea.
+TEST_F(QuestContent, ThePlayerWalksOntoABuiltPieceAndFallsWhereNoneIsBuilt) {
+  registerFixtureScenes(engine);
+  for (int build : {0, -1}) {
+    SCOPED_TRACE(build);
+    PreferenceStore& store = *PreferenceStore::current();
+    store.deleteAll();
+    store.setInt(keys::kStart, 1);
+    store.setInt(keys::kBuild, build);
+    engine.loadScene(kQuestFixtureScene);
+    frames(30);
+    GameObject& player = *scene().findWithTag("Player");
+    const FirstPersonController& controller = *player.get<FirstPersonController>();
+    const Vec3 start = player.position();
+    engine.input().queueKeyDown("D");  // to the right, where piece 0 joins the raft (x 2 to 6)
+    frames(90);
+    engine.input().queueKeyUp("D");
+    frames(60);
+    EXPECT_GT(player.position().x, 3.5f);
+    EXPECT_EQ(controller.isSwimming(), build < 0);
+    if (build >= 0) {
+      EXPECT_NEAR(player.position().y, start.y, 0.05f) << "on the new piece's deck";
+    }
+  }
 }
 
 // The player as a player moves it: W held on the keyboard walks it off the
