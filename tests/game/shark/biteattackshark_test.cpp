@@ -5,6 +5,7 @@
 
 #include "game/state/state_keys.h"
 #include "game/survival/playerhealth.h"
+#include "platform/addons/first_person_controller.h"
 #include "platform/addons/path_follower.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -183,6 +184,29 @@ TEST_F(SharkTest, ASpearHitDuringTheBiteStopsTheDamageAtOnceAndSendsItAwayTwoSec
   EXPECT_TRUE(flag("away"));
   EXPECT_FALSE(flag("ifsharkhit"));
   EXPECT_FALSE(active("blood overlay"));
+}
+
+// The spear tip is the player's view: at the deck's east edge the player
+// turns to the shark biting there and looks down at it; looking level, or
+// down from the middle of the raft (the deck is in the way), the thrust misses.
+TEST_F(SharkTest, FromTheDeckTheThrustGoesWhereThePlayerLooks) {
+  struct Case {
+    float x, pitch;  // where the player stands, how far down it looks
+    bool hit;
+  };
+  // The shark bites 3.5 east and at -0.6; the eyes are 1.9 up.
+  const Case cases[] = {{1.5f, 52.0f, true}, {1.5f, 0.0f, false}, {0.0f, 40.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from x " << c.x << " looking " << c.pitch << " degrees down");
+    load();
+    object("player")->setPosition(Vec3(c.x, 1.3f, 0.0f));
+    attackFrom(Vec3(10, kDepth, 0));
+    ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
+    object("player")->get<FirstPersonController>()->look(90.0f, c.pitch);
+    button("spear tool").click();
+    button("spear control").click();
+    EXPECT_EQ(flag("ifsharkhit"), c.hit);
+  }
 }
 
 TEST_F(SharkTest, AHitDuringTheApproachGivesAHeldSharkThatNeverBites) {
