@@ -22,11 +22,12 @@ DragInput& DragInput::current() { return Engine::current().installed<DragInput>(
 DragHandler* DragInput::handlerAt(const Vec2& point) const {
   const Device& device = Device::current();
   const Vec2 screen(float(device.screenWidth()), float(device.screenHeight()));
-  const std::vector<GameObject*> objects = Engine::current().scene().allObjects();
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    GameObject& object = **it;
-    const RectTransform* rect = object.get<RectTransform>();
-    if (!object.activeInHierarchy() || !rect || !rect->enabled() || !rect->rectOn(screen).contains(point)) continue;
+  // UI elements in their objects' creation order; the last created is on top.
+  const std::vector<RectTransform*> elements = Engine::current().scene().findComponents<RectTransform>();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    const RectTransform* rect = *it;
+    GameObject& object = rect->gameObject();
+    if (!rect->enabled() || object.get<RectTransform>() != rect || !rect->rectOn(screen).contains(point)) continue;
     if (DragHandler* handler = object.get<DragHandler>(); handler && handler->draggable()) return handler;
     if (takesPointerHits(object)) {
       DragHandler* holder = object.getInParents<DragHandler>();

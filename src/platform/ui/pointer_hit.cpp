@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 
 namespace tw {
+
 bool takesPointerHits(const GameObject& object) {
   if (const Image* image = object.get<Image>(); image && image->enabled()) return image->raycastTarget;
   const Button* button = object.get<Button>();
