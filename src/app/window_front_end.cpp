@@ -5,11 +5,6 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#ifdef __linux__
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +15,7 @@
 #include "app/ad_overlay.h"
 #include "app/clip_clock.h"
 #include "app/frame_fences.h"
+#include "app/gl_driver.h"
 #include "app/hud.h"
 #include "app/player_controls.h"
 #include "app/renderer.h"
@@ -38,25 +34,6 @@ constexpr float kHudFontPixels = 24.0f;
 constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
 // Switches the device between reachable and not, so the connectivity gate can be seen at work.
 constexpr const char* kNetworkToggleKey = "F6";
-
-// Mesa unloads its DRI driver whenever SDL lets go of the GL library (each
-// window closed), and the driver leaves a little state behind each time.
-// Pinning the driver once it is loaded keeps it for the life of the process,
-// so repeated windows (tests, a display restart) neither leak nor reload it.
-void keepGlDriverLoaded() {
-#ifdef __linux__
-  static bool pinned = false;
-  if (pinned) return;
-  pinned = true;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-#endif
-}
 
 class FrontEnd;
 

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "app/gl_driver.h"
+
 namespace tw {
 namespace {
 
@@ -20,6 +22,7 @@ TEST(FrameFencesTest, NeverMoreFramesInFlightThanTheLimit) {
   ASSERT_NE(window, nullptr) << SDL_GetError();
   SDL_GLContext gl = SDL_GL_CreateContext(window);
   ASSERT_NE(gl, nullptr) << SDL_GetError();
+  keepGlDriverLoaded();
 
   for (int limit : {1, 2, 3}) {
     SCOPED_TRACE(limit);

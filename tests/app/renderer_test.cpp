@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gl_driver.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/media/camera.h"
@@ -36,6 +37,7 @@ class RendererEs : public test::EngineTest {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     window = SDL_CreateWindow("es", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window) context = SDL_GL_CreateContext(window);
+    if (context) keepGlDriverLoaded();
   }
   ~RendererEs() override {
     if (context) SDL_GL_DeleteContext(context);

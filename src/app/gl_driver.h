@@ -1,0 +1,14 @@
+#pragma once
+// Mesa unloads its DRI driver whenever SDL lets go of the GL library (each
+// window closed), and the driver leaves a little state behind each time;
+// so do the EGL and dispatch libraries loaded with it, whose thread-local
+// storage outlives them. Pinning them once loaded keeps them for the life of
+// the process, so repeated windows (tests, a display restart) neither leak
+// nor reload them.
+
+namespace tw {
+
+// Call with a GL context current (the driver is loaded by then); later calls do nothing.
+void keepGlDriverLoaded();
+
+}  // namespace tw
