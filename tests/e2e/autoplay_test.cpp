@@ -160,7 +160,9 @@ TEST(AutoplayFromTheMenu, StartsAGameOnceTheGateOpensAndPlaysIt) {
   Autoplay bot(engine, out);
   engine.loadScene(kStartScene);
   const double startedAt = engine.time();
-  while (engine.activeSceneIndex() != kNewGameScene && engine.time() - startedAt < 30.0) {
+  // Bounded in frames as well: a refused scene would let no game time pass.
+  for (int frame = 0; engine.activeSceneIndex() != kNewGameScene && engine.time() - startedAt < 30.0 && frame < 5000;
+       ++frame) {
     bot.beforeFrame();
     engine.runFrames(1);
   }

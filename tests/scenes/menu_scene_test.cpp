@@ -15,6 +15,8 @@
 #include "game/state/state_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
+#include "platform/media/camera.h"
+#include "platform/media/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_hit.h"
 #include "platform/ui/rect_transform.h"
@@ -88,6 +90,7 @@ TEST_F(MenuSceneTest, TheMenuTakesNoPressUntilTheGateHasOpened) {
     now = c.at;
     EXPECT_TRUE(active(c.covering)) << c.at << " s";
     EXPECT_EQ(reachable("startgame"), nullptr) << "at " << c.at << " s, under the " << c.covering;
+    EXPECT_FALSE(active("background music")) << "at " << c.at << " s: the music waits for the open gate";
   }
   seconds(18.5 - now);
   EXPECT_NE(reachable("startgame"), nullptr);
@@ -166,6 +169,21 @@ TEST_F(MenuSceneTest, QuitAsksBeforeLeavingAndNoStays) {
   click("quitgame");
   click("yes");
   EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MenuSceneTest, TheMenuSceneTunesTheDeviceAndF5SwitchesTheDisplay) {
+  Device& device = Device::current();
+  device.setSystemMemoryMB(1500);
+  device.setDisplaySize(2560, 1440);
+  device.setResolution(1280, 720, false);
+  open(kMenuScene);
+  EXPECT_EQ(log.count("For 2 GB Ram"), 1);
+  EXPECT_EQ(RenderSettings::current().qualityLevel(), 2);
+  EXPECT_EQ(scene().findComponent<Camera>()->farClipPlane, 200.0f);
+  engine.input().queueKeyDown("F5");
+  frames(1);
+  EXPECT_TRUE(device.fullScreen());
+  EXPECT_EQ(device.screenWidth(), 2560);
 }
 
 TEST_F(MenuSceneTest, AGateOrMenuMissingItsObjectsRefusesTheScene) {
