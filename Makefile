@@ -57,6 +57,10 @@ fuzz: deps
 	  grep -h "stat::number_of_executed_units" build/fuzz/$$t.log | sed "s/^/fuzz_$$t: /"; \
 	done
 
+# Ten hours of game time headless with the bot, memory sampled (see scripts/soak).
+soak: game
+	./scripts/soak build/$(PRESET)/src/app/tidewrack
+
 bench: build
 	for b in build/$(PRESET)/bench/bench_*; do $$b; done
 
