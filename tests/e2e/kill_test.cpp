@@ -49,6 +49,7 @@ struct Report {
   std::vector<Save> committed;
   std::optional<Save> interrupted;
   State caught;
+  int throws = 0;
 };
 
 // "key=value" or "key+value" words after the line's first ':' past `from`.
@@ -78,6 +79,7 @@ Report parseReport(const std::string& out) {
       // A save that did not commit (a lock) is written again in full by a later one.
       report.interrupted = save;
     } else if (line.rfind("autoplay: throw ", 0) == 0) {
+      ++report.throws;
       for (const auto& [key, n] : pairs(line, 10, '+')) report.caught[key] += n;
     }
   }
@@ -126,7 +128,7 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
   // Long enough to reach the game scene and save many times, short enough to keep the test brisk.
   std::uniform_int_distribution<int> killAfterMs(0, 400);
   State expected;  // what the file must hold: the state the last run left
-  int saves = 0, killsMidSave = 0, killsBeforeAnySave = 0;
+  int saves = 0, killsMidSave = 0, killsBeforeAnySave = 0, killsInPlay = 0;
   for (int run = 0; run < kKills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     const int delay = killAfterMs(random);
@@ -136,6 +138,13 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
                          store.string(), "--seed", std::to_string(run + 1), "--frames", "100000000", "--set",
                          "autoplay.report_throws=true"},
                         dir / "out.txt", dir / "err.txt");
+      // Odd runs count from the bot's first throw, so that a slow (sanitizer) build is killed in play too.
+      if (run % 2) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (readText(dir / "out.txt").find("autoplay: throw ") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       game.kill();
       ASSERT_EQ(game.wait(), 128 + SIGKILL) << "the run ended before it was killed, after " << delay << " ms\n"
@@ -145,6 +154,7 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     saves += static_cast<int>(report.committed.size());
     killsMidSave += report.interrupted.has_value();
     killsBeforeAnySave += report.committed.empty() && !report.interrupted;
+    killsInPlay += report.throws > 0;
 
     const State before = expected;
     // Keys the run's own saves lowered (a craft spends resources): for those a lower count is the game's doing.
@@ -180,9 +190,11 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << "a store was moved aside";
   std::int64_t caught = 0;
   for (const ResourceKind& k : kResourceKinds) caught += valueOf(expected, k.key);
-  EXPECT_GT(caught, 0) << "the runs never reached the game and caught nothing";
+  EXPECT_GE(killsInPlay, kKills / 2) << "the runs did not reach the game";
+  EXPECT_GT(caught, 0) << "the runs never caught anything";
   std::cout << "kill test: " << kKills << " kills, " << saves << " saves committed, " << killsMidSave
-            << " kills inside a save, " << killsBeforeAnySave << " before the first save; " << caught
+            << " kills inside a save, " << killsBeforeAnySave << " before the first save, " << killsInPlay
+            << " after the bot's first throw; " << caught
             << " resources caught in all\n";
   fs::remove_all(dir);
 }
