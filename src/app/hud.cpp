@@ -80,14 +80,19 @@ void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool
 // A gauge fills along its long side: from the left, or from the bottom when it stands upright.
 // Only a gauge that is not full shows its dark empty part: a full image in a
 // see-through colour (blood, drops, a pointing hand) tints what lies under it.
-void drawGauge(const Image& image, ImVec2 min, ImVec2 max, ImDrawList& draw) {
+// An image over (nearly) the whole screen is a veil: the game shows through
+// it (the grown raft behind the cleared screen).
+constexpr float kVeilShare = 0.9f, kVeilAlpha = 0.45f, kPanelAlpha = 0.85f;
+
+void drawGauge(const Image& image, ImVec2 min, ImVec2 max, const Vec2& screen, ImDrawList& draw) {
   const float fill = image.fillAmount;
+  const float share = (max.x - min.x) * (max.y - min.y) / std::max(1.0f, screen.x * screen.y);
   if (fill < 1.0f) draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 110), 4.0f);
   if (fill <= 0.0f) return;
   const bool upright = max.y - min.y > max.x - min.x;
   const ImVec2 from = upright ? ImVec2(min.x, max.y - (max.y - min.y) * fill) : min;
   const ImVec2 to = upright ? max : ImVec2(min.x + (max.x - min.x) * fill, max.y);
-  draw.AddRectFilled(from, to, spriteColor(image.sprite, 0.85f), 4.0f);
+  draw.AddRectFilled(from, to, spriteColor(image.sprite, share >= kVeilShare ? kVeilAlpha : kPanelAlpha), 4.0f);
 }
 
 // A collection label announces a catch: it pops in when its animation plays,
@@ -102,11 +107,12 @@ bool isCollectionLabel(const GameObject& o) {
 
 // `since`: seconds since the label's animation last started, negative when it never played.
 // `backed`: a label on its own gets a dark backing so it reads over the sky.
-void drawLabel(const Text& text, ImVec2 min, ImVec2 max, double since, bool backed, ImDrawList& draw) {
-  float scale = 1.0f, alpha = 1.0f, rise = 0.0f;
+// `scale`: the text's size over its font size (titles are larger).
+void drawLabel(const Text& text, ImVec2 min, ImVec2 max, double since, bool backed, float scale, ImDrawList& draw) {
+  float alpha = 1.0f, rise = 0.0f;
   if (since >= 0.0) {
     if (since > kLabelSeconds) return;
-    if (since < kPopSeconds) scale = 1.0f + 0.6f * float(1.0 - since / kPopSeconds);
+    if (since < kPopSeconds) scale *= 1.0f + 0.6f * float(1.0 - since / kPopSeconds);
     rise = float(since / kLabelSeconds) * 24.0f;
     if (since > kLabelSeconds - kFadeSeconds) alpha = float((kLabelSeconds - since) / kFadeSeconds);
   }
@@ -123,8 +129,9 @@ void drawLabel(const Text& text, ImVec2 min, ImVec2 max, double since, bool back
   draw.AddText(font, size, at, IM_COL32(255, 255, 255, a(255)), text.text.c_str(), nullptr, wrap);
 }
 
-// A title's band is this many times its font size high.
-constexpr float kTitleBand = 2.2f;
+// A title is drawn this much larger than its font size, in a band this many
+// times its drawn size high.
+constexpr float kTitleScale = 1.5f, kTitleBand = 1.8f;
 
 bool holdsElements(const GameObject& o) {
   for (const GameObject* child : o.children())
@@ -175,7 +182,7 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
     if (image && !image->enabled()) image = nullptr;
     Button* button = object->get<Button>();
     if (button && button->enabled()) drawButton(*button, image, min, max, button == reachable, draw);
-    else if (image) drawGauge(*image, min, max, draw);
+    else if (image) drawGauge(*image, min, max, screen, draw);
     if (const Joystick* stick = object->get<Joystick>(); stick && stick->enabled()) drawJoystick(*stick, min, max, draw);
 
     double since = -1.0;
@@ -188,9 +195,12 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
       // The text of a panel that holds other elements is its title, along its
       // top edge, clear of what it holds; a button keeps its label centred.
       ImVec2 textMax = max;
-      if (!button && holdsElements(*object))
-        textMax.y = std::min(max.y, min.y + float(text->fontSize > 0 ? text->fontSize : 14) * kTitleBand);
-      drawLabel(*text, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button, draw);
+      float scale = 1.0f;
+      if (!button && holdsElements(*object)) {
+        scale = kTitleScale;
+        textMax.y = std::min(max.y, min.y + float(text->fontSize > 0 ? text->fontSize : 14) * kTitleScale * kTitleBand);
+      }
+      drawLabel(*text, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button, scale, draw);
     }
   }
   ImGui::End();

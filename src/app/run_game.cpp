@@ -63,11 +63,15 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   if (!cl.scenario.empty() && cl.headless) {
     rc = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario).exitCode();
   } else if (!cl.scenario.empty()) {
-    // In the window every frame is drawn, and "screenshot FILE" lines write what it shows.
+    // In the window every frame is drawn, and "screenshot FILE" lines write
+    // what it shows; --screenshot writes the view the scenario ends on.
+    const std::string lastShot = settings.getString("run.screenshot", "");
     rc = tw::driveWindow(engine, windowOptions(settings), [&](tw::DrivenWindow& window) {
       tw::ScenarioRunner runner(engine, std::cout);
       runner.onScreenshot([&window](const std::string& path) { return window.screenshot(path); });
-      return runner.runFile(cl.scenario).exitCode();
+      const int code = runner.runFile(cl.scenario).exitCode();
+      if (code == 0 && !lastShot.empty() && !window.screenshot(lastShot)) return tw::kScreenshotFailed;
+      return code;
     });
   } else {
     engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
