@@ -1,11 +1,14 @@
 #include "game/hook/instantiatehook.h"
 
 #include "game/hook/collideandgetobjectback.h"
+#include "game/state/resource_kinds.h"
+#include "game/state/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/media/line_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/text.h"
 
 namespace tw {
 
@@ -36,6 +39,34 @@ void InstantiateHook::awake() {
     findoff = false;
   }
   checkHookTemplate();
+  checkWhatTheHookFinds();
+}
+
+// What a thrown hook looks up as it starts: without the rest pose it never
+// comes back (and the launcher stays blocked for good), without the rod tip,
+// the player or the aim it flies wrong, without a label a catch goes unshown.
+void InstantiateHook::checkWhatTheHookFinds() {
+  Scene& scene = gameObject().scene();
+  // The scene's objects wake one by one as it is built, and the tag index
+  // holds only those awake: look at every object that will be active.
+  const std::vector<GameObject*> objects = scene.allObjects();
+  auto find = [&](std::string_view tag) -> const GameObject* {
+    for (const GameObject* o : objects)
+      if (o->tag() == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+  };
+  std::string missing;
+  auto need = [&](bool there, const std::string& what) {
+    if (!there) missing += (missing.empty() ? "" : ", ") + what;
+  };
+  for (const char* tag : {tags::kStartpoint, tags::kHookstartpoint, tags::kPlayer, tags::kInstant})
+    need(find(tag), std::string("an object tagged \"") + tag + "\"");
+  for (const ResourceKind& k : kResourceKinds) {
+    if (!k.labelTag) continue;
+    const GameObject* label = find(k.labelTag);
+    need(label && label->get<Text>(), std::string("a text label tagged \"") + k.labelTag + "\"");
+  }
+  if (!missing.empty()) scene.refuse(gameObject(), "Hook", "the hook it throws needs " + missing);
 }
 
 // A hook template that cannot come back refuses the scene: returning at speed

@@ -60,6 +60,8 @@ class InstantiateHook : public Behaviour<InstantiateHook> {
   bool hookOut() const;
   void playSound(const AudioClip& clip);
   void checkHookTemplate();
+  // A scene without the objects a thrown hook finds by tag refuses to start.
+  void checkWhatTheHookFinds();
 };
 
 }  // namespace tw

@@ -1,10 +1,12 @@
 // The launcher: charging, throwing, the class-wide flags and the reload sound.
 
+#include "game/state/tags.h"
 #include "hook_test_support.h"
 #include "platform/core/time.h"
 #include "platform/media/line_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "scenes/content/hook_hud.h"
 
 namespace tw::test {
 namespace {
@@ -119,9 +121,11 @@ TEST_F(LauncherTest, ALaterSceneStartsWithClearFlagsWhenAHookWasOut) {
   EXPECT_NE(hook(), nullptr);
 }
 
-// A hook template that cannot come back refuses the scene with one line naming
-// the launcher, its Hook field and the template; the field keeps what the author set.
-TEST_F(LauncherTest, AHookTemplateThatCannotReturnRefusesTheScene) {
+// A hook that could not fly or come back refuses the scene with one line naming
+// the launcher, its Hook field and what is wrong: the template, or what the
+// hook finds in the scene as it starts. The field keeps what the author set.
+TEST_F(LauncherTest, AHookThatCannotReturnRefusesTheScene) {
+  enum class Rest { Shown, Missing, Hidden };
   struct Case {
     const char* what;
     float speed;
@@ -129,6 +133,7 @@ TEST_F(LauncherTest, AHookTemplateThatCannotReturnRefusesTheScene) {
     bool template_;
     std::string why;
     bool withParts = true;  // the body, collider, line and item point the flight needs
+    Rest rest = Rest::Shown;
   };
   const Case cases[] = {
       {"speed 0", 0.0f, true, true, "template \"bad hook\" has Speedofhookback 0; it must be above 0"},
@@ -137,6 +142,10 @@ TEST_F(LauncherTest, AHookTemplateThatCannotReturnRefusesTheScene) {
       {"no template", 2.0f, true, false, "no hook template"},
       {"nothing to fly or carry with", 2.0f, true, true,
        "template \"bad hook\" lacks a Rigidbody, a Collider, a LineRenderer, a first child to carry the catch", false},
+      {"no rest pose to come back to", 2.0f, true, true,
+       "the hook it throws needs an object tagged \"hookstartpoint\"", true, Rest::Missing},
+      {"a rest pose that is not active", 2.0f, true, true,
+       "the hook it throws needs an object tagged \"hookstartpoint\"", true, Rest::Hidden},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,6 +160,10 @@ TEST_F(LauncherTest, AHookTemplateThatCannotReturnRefusesTheScene) {
                        }};
     const Template* authored = c.template_ ? &bad : nullptr;
     engine.registerScene(300, "broken launcher", [&](Scene& s) {
+      // What the hook finds by tag as it starts: the collection labels, the player, the rod tip, the aim, the rest pose.
+      addHookHud(s, {});
+      for (const char* tag : {tags::kPlayer, tags::kStartpoint, tags::kInstant}) s.create(tag, tag);
+      if (c.rest != Rest::Missing) s.create("rest", tags::kHookstartpoint).setActive(c.rest == Rest::Shown);
       s.create("launcher").add<InstantiateHook>([&](InstantiateHook& h) { h.Hook = authored; });
     });
     log.clear();
