@@ -329,7 +329,6 @@ void Autoplay::observe() {
     }
     low_[i] = low;
   }
-  lastVitals_ = v;
 
   // The shark: near while it swims in to bite, bites or is held off.
   if (const BiteAttackShark* shark = scene().findComponent<BiteAttackShark>()) {

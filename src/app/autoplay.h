@@ -126,7 +126,6 @@ class Autoplay {
   double phaseEnds_ = 0;
   float wantFill_ = 1;
   Vec3 aimDirection_{0.0f, 0.0f, 1.0f};
-  int aimFrames_ = 0;
   double thrownAt_ = 0;
   float thrownFill_ = 0;
   float reached_ = 0;  // farthest the hook got from the launcher on this throw
@@ -153,7 +152,6 @@ class Autoplay {
   double videoUntil_ = 0;
 
   // Survival.
-  Vitals lastVitals_;
   std::array<bool, 3> low_{};
   std::array<int, 3> consumed_{};
   std::array<double, 3> consumedAt_{};

@@ -17,6 +17,7 @@
 // listing its fields and the methods reachable by name.
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "platform/core/handle.h"
@@ -82,6 +83,10 @@ class Component {
 
  protected:
   Component() = default;
+  // Whether the class has a frame tick and a physics tick of its own; the
+  // scene runs the ticks of those that do only (most UI components have none).
+  bool ticks_ = true;
+  bool fixedTicks_ = true;
 
  private:
   friend class GameObject;
@@ -98,6 +103,13 @@ class Component {
 template <class Self>
 class Behaviour : public Component {
  public:
+  // Ticks are found on Self: a component class derives from Behaviour<itself>
+  // directly (deriving from another concrete component would hide its ticks).
+  Behaviour() {
+    // A class that declares no tick of its own names the base's.
+    ticks_ = !std::is_same_v<decltype(&Self::update), void (Component::*)()>;
+    fixedTicks_ = !std::is_same_v<decltype(&Self::fixedUpdate), void (Component::*)()>;
+  }
   static const ClassInfo& classInfo() {
     static const ClassInfo* info = [] {
       auto* i = new ClassInfo(Self::kClassName);

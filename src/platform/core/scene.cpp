@@ -164,6 +164,8 @@ void Scene::onComponentAttached(GameObject& o, Component& c) {
   c.serial_ = ++g_serial;
   if (o.inspected_) return;
   components_.push_back(&c);
+  if (c.ticks_) ticking_.push_back(&c);
+  if (c.fixedTicks_) fixedTicking_.push_back(&c);
   unstarted_.push_back(&c);
   classIndex_[&c.info()][{o.serial_, c.serial_}] = &c;
   if (o.awoken_ && o.activeInHierarchy_) wakeComponent(c);
@@ -263,6 +265,8 @@ void Scene::destroyNow(GameObject& root) {
     }
   }
   std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
+  std::erase_if(ticking_, [&](Component* c) { return dead.count(c) > 0; });
+  std::erase_if(fixedTicking_, [&](Component* c) { return dead.count(c) > 0; });
   std::erase_if(unstarted_, [&](Component* c) { return dead.count(c) > 0; });
   for (GameObject* o : subtree) {
     const std::uint32_t index = o->self_.index_;
@@ -384,13 +388,13 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-  const std::vector<Component*> snapshot = components_;
+  const std::vector<Component*> snapshot = ticking_;
   for (Component* c : snapshot)
     if (c->started_ && c->isActiveAndEnabled()) c->update();
 }
 
 void Scene::runFixedUpdates() {
-  const std::vector<Component*> snapshot = components_;
+  const std::vector<Component*> snapshot = fixedTicking_;
   for (Component* c : snapshot)
     if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
 }

@@ -161,6 +161,8 @@ class Scene {
   std::unordered_map<std::string, TagMembers, TransparentHash, std::equal_to<>> tagIndex_;
   std::unordered_map<const ClassInfo*, ComponentsBySerial> classIndex_;
   std::vector<Component*> components_;   // every component, creation order (compacted at flush)
+  std::vector<Component*> ticking_;      // those with a frame tick, in the same order
+  std::vector<Component*> fixedTicking_; // those with a physics tick
   std::vector<Component*> unstarted_;    // awaiting their creation step
   std::vector<ObjectRef> destroyQueue_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
