@@ -77,6 +77,9 @@ TEST(HostileInput, EachIsOneMessageAndItsExitCodeAndTheSavedGameIsKept) {
       {"seed not a number", {"--seed", "abc"}, "", "--seed: run.seed: expected a whole number", 2},
       {"network unknown", {"--network", "sometimes"}, "", "--network: device.network: expected one of auto, online, offline", 2},
       {"memory zero", {"--memory", "0"}, "", "device.memory_mb: expected a positive whole number", 2},
+      {"two lengths of run", {"--frames", "5", "--seconds", "5"}, "", "run.frames and run.seconds: give one length of run, not both", 2},
+      {"run too long", {"--seconds", "1e12"}, "", "--seconds: run.seconds: expected a number of seconds above 0 and at most 864000", 2},
+      {"autoplay limit out of range", {"--set", "autoplay.max_game_hours=-2"}, "", "autoplay.max_game_hours: expected a number of hours above 0 and at most 168", 2},
       {"set without a value", {"--set", "novalue"}, "", "--set: expected KEY=VALUE, found \"novalue\"", 2},
       {"unknown scene", {"--scene", "99"}, "", "cannot load scene 99: no scene has that index (scenes: 0, 1, 2)", 2},
       {"unknown key on the command line", {"--set", "nosuch.key=1"}, "",
@@ -135,7 +138,7 @@ TEST(HostileInput, EachIsOneMessageAndItsExitCodeAndTheSavedGameIsKept) {
       continue;
     }
 
-    std::vector<std::string> args{"--headless", "--network", "online", "--frames", "5", "--store", storeArg};
+    std::vector<std::string> args{"--headless", "--network", "online", "--store", storeArg};
     for (const std::string& a : c.args) args.push_back(a == "{file}" ? file.string() : a);
     const ProgramRun run = runProgram(TIDEWRACK_BINARY, args, root);
     if (frozen) [[maybe_unused]] int rc = std::system(("chattr -i '" + storeDir.string() + "'").c_str());
