@@ -38,7 +38,6 @@ void buildGameScene(Scene& scene) {
 
   GameObject& raft = addRaft(scene, {});
   addSea(scene, {.drawn = true});
-  addWaterImmersion(scene, {});
   const FirstPerson player = addFirstPersonPlayer(scene, {});
   const HookHud hud = addHookHud(scene, {.canvas = canvas});
   GameObject& launcher = addLauncher(scene, {.raft = raft.ref(),
@@ -73,6 +72,9 @@ void buildGameScene(Scene& scene) {
   const Ref<CrossbowAnimation> spearClips = addSpearClips(scene, {.spear = tools.spear});
   if (Button* b = tools.spearButton.get())
     if (CrossbowAnimation* c = spearClips.get()) b->onClick.addListener(*c, "animtionshoot");
+  // In the water the tools take no touches: their buttons and the controls they bring out.
+  addWaterImmersion(scene, {.weapons = {inventory.hammerButton, inventory.spearButton, tools.hammerButton,
+                                        tools.spearButton}});
   std::vector<ObjectRef> hiddenOnFailure = inventory.controls;
   for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
                              player.joystick.object()})

@@ -219,7 +219,10 @@ TEST_F(GameScenesTest, ARunLostInTheSeaEndsOnTheFailurePanelAndRestartsAfresh) {
   startFromTheMenu();
   // Off the front of the raft and on out to sea.
   engine().input().queueKeyDown("W");
-  seconds(25.0);
+  seconds(5.0);
+  const Image* spearImage = scene().findComponent<MenuInventory>()->SpearWorking->gameObject().get<Image>();
+  EXPECT_FALSE(spearImage->raycastTarget) << "in the water the tool buttons take no touches";
+  seconds(20.0);
   EXPECT_TRUE(shown("failed panel"));
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_FALSE(shown("throw button")) << "the game screen's controls go with the failure";
