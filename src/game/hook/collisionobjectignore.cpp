@@ -21,9 +21,13 @@ void collisionobjectignore::describe(ClassBuilder<collisionobjectignore>& b) {
 }
 
 void collisionobjectignore::refill() {
-  const Scene& scene = gameObject().scene();
+  Scene& scene = gameObject().scene();
+  if (!slotted) {
+    for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = scene.tagSlot(tags::kDebrisIgnore[i]);
+    slotted = true;
+  }
   TaggedObjects* arrays[] = {&grass, &rope, &barrel, &wood, &stone, &fish};  // in the order of the ignore list
-  for (std::size_t i = 0; i < tags::kDebrisIgnore.size(); ++i) *arrays[i] = scene.sharedWithTag(tags::kDebrisIgnore[i]);
+  for (std::size_t i = 0; i < slots.size(); ++i) *arrays[i] = scene.sharedWithTag(slots[i]);
 }
 
 void collisionobjectignore::start() {

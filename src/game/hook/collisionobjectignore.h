@@ -12,9 +12,11 @@
 // thousand. The collisions themselves are kept off by the collider's tag
 // rule, which covers objects created later too.
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "game/state/tags.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
@@ -40,6 +42,9 @@ class collisionobjectignore : public Behaviour<collisionobjectignore> {
   void refill();
 
   TaggedObjects grass, rope, barrel, wood, stone, fish;
+  // The ignored tags' places in the scene's index, found at the first refill.
+  std::array<Scene::TagSlot, tags::kDebrisIgnore.size()> slots{};
+  bool slotted = false;
 };
 
 }  // namespace tw

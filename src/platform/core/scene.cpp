@@ -336,7 +336,18 @@ TaggedObjects Scene::sharedWithTag(std::string_view tag) const {
   static const TaggedObjects kNone = std::make_shared<const std::vector<ObjectRef>>();
   auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return kNone;
-  const TagMembers& m = it->second;
+  return sharedWithTag(TagSlot{&it->second});
+}
+
+Scene::TagSlot Scene::tagSlot(std::string_view tag) {
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) it = tagIndex_.emplace(std::string(tag), TagMembers{}).first;
+  // Entries are never erased, and an unordered_map keeps its nodes where they are.
+  return TagSlot{&it->second};
+}
+
+TaggedObjects Scene::sharedWithTag(TagSlot slot) const {
+  const TagMembers& m = *static_cast<const TagMembers*>(slot.members);
   if (!m.shared) {
     std::vector<ObjectRef> refs;
     refs.reserve(m.objects.size());

@@ -86,6 +86,13 @@ class Scene {
   // The same objects as findAllWithTag, built once and shared while the tag's
   // members stay the same: many objects searching one tag every frame cost one list.
   TaggedObjects sharedWithTag(std::string_view tag) const;
+  // A tag's place in the index, found once: searching by it every frame
+  // skips hashing the name. Valid for the scene's life.
+  struct TagSlot {
+    const void* members = nullptr;
+  };
+  TagSlot tagSlot(std::string_view tag);
+  TaggedObjects sharedWithTag(TagSlot slot) const;
   // First component of exactly this class (on the earliest created object), on an active object unless includeInactive.
   Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
   template <class T>

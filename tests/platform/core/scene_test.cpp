@@ -80,6 +80,17 @@ TEST_F(SceneTest, SharedTagListIsOneListUntilTheMembersChange) {
   EXPECT_EQ(*scene().sharedWithTag("Fish"), (std::vector<ObjectRef>{b.ref()}));
 }
 
+TEST_F(SceneTest, ATagSlotFoundBeforeAnyMemberSeesTheMembersThatCome) {
+  const Scene::TagSlot stone = scene().tagSlot("Stone");
+  EXPECT_EQ(scene().sharedWithTag(stone)->size(), 0u);
+  for (int i = 0; i < 50; ++i) scene().create("other", "tag" + std::to_string(i));  // the index grows past its buckets
+  GameObject& a = scene().create("a", "Stone");
+  EXPECT_EQ(*scene().sharedWithTag(stone), (std::vector<ObjectRef>{a.ref()}));
+  EXPECT_EQ(scene().sharedWithTag(stone), scene().sharedWithTag("Stone")) << "one list, by slot or by name";
+  a.setTag("Fish");
+  EXPECT_EQ(scene().sharedWithTag(stone)->size(), 0u);
+}
+
 TEST_F(SceneTest, FindComponentSkipsInactiveUnlessAsked) {
   GameObject& a = scene().create("a");
   Probe& p = a.add<Probe>();
