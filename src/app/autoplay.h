@@ -58,6 +58,8 @@ class Autoplay {
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
   int questsDone() const { return questsDone_; }
+  // A game scene has been played (the menu let it start one).
+  bool reachedAGame() const { return questsAtStart_ >= 0; }
   int throws() const { return throws_; }
 
  private:

@@ -37,7 +37,11 @@ int runHeadless(Engine& engine, const Settings& settings, Autoplay* bot, std::os
       }
       if (engine.unscaledTime() >= capSeconds) {
         err << "tidewrack: autoplay: gave up: " << settings.getDouble("autoplay.max_game_hours", kDefaultMaxGameHours)
-            << " h of game time passed with " << bot->questsDone() << " of 10 quests done\n";
+            << " h of game time passed ";
+        if (bot->reachedAGame())
+          err << "with " << bot->questsDone() << " of 10 quests done\n";
+        else  // the startup gate opens the menu only once the network is reached
+          err << "in the menu, which never let a game start (offline? --network online)\n";
         rc = 1;
         break;
       }

@@ -9,9 +9,11 @@
 
 #include "app/autoplay.h"
 #include "game/survival/playerhealth.h"
+#include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "platform/device/settings.h"
 #include "platform/ui/image.h"
+#include "scenes/scene_registry.h"
 #include "support/engine_fixture.h"
 #include "support/scenes/fixture_scenes.h"
 
@@ -78,6 +80,18 @@ TEST_F(HeadlessRun, TheBotGivesUpWhenTheGameTimeCapPassesPausedTimeIncluded) {
   EXPECT_EQ(run(s), 1);
   EXPECT_NEAR(engine.unscaledTime(), 36.0, 0.05);
   EXPECT_NE(err.str().find("gave up: 0.01 h of game time passed with 0 of 10 quests done"), std::string::npos)
+      << err.str();
+}
+
+TEST_F(HeadlessRun, OfflineTheMenuNeverOpensAndTheBotSaysSoWhenItGivesUp) {
+  Device::of(engine).setNetworkMode(NetworkMode::Offline);
+  registerScenes(engine);
+  engine.loadScene(kStartScene);
+  Settings s;
+  s.set("autoplay.max_game_hours", "0.02");
+  EXPECT_EQ(run(s), 1);
+  EXPECT_NE(err.str().find("in the menu, which never let a game start (offline? --network online)"),
+            std::string::npos)
       << err.str();
 }
 
