@@ -1,10 +1,8 @@
 #pragma once
 // Mesa unloads its DRI driver whenever SDL lets go of the GL library (each
-// window closed), and the driver leaves a little state behind each time;
-// so do the EGL and dispatch libraries loaded with it, whose thread-local
-// storage outlives them. Pinning them once loaded keeps them for the life of
-// the process, so repeated windows (tests, a display restart) neither leak
-// nor reload them.
+// window closed), and the driver leaves a little state behind each time.
+// Pinning the driver once it is loaded keeps it for the life of the process,
+// so repeated windows (tests, a display restart) neither leak nor reload it.
 
 namespace tw {
 
