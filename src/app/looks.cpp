@@ -15,7 +15,7 @@ namespace {
 using M = MeshKind;
 
 // Colours shared by several looks.
-constexpr Vec3 kWood{0.62f, 0.44f, 0.25f}, kDarkWood{0.40f, 0.26f, 0.14f}, kSteel{0.62f, 0.64f, 0.68f};
+constexpr Vec3 kDarkWood{0.40f, 0.26f, 0.14f}, kSteel{0.62f, 0.64f, 0.68f};
 constexpr Vec3 kBlack{0.08f, 0.08f, 0.09f};
 
 const std::vector<LookPart> kLeaves = {
