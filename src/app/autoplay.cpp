@@ -248,6 +248,11 @@ void Autoplay::beforeFrame() {
   enterGame();
   observe();
   if (failed()) return;
+  // While the hook is out nothing else is done (no screen comes up meanwhile): follow it.
+  if (fishing_ == Fishing::HookOut && scene().anyComponent<Collideandgetobjectback>()) {
+    fish();
+    return;
+  }
   if (leaveScreens() || defend()) return;
   // Inventory errands and builds wait for the hook: its catch is this throw's report.
   if (fishing_ == Fishing::Idle && (keepAlive() || followPlan())) return;
