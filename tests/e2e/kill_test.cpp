@@ -171,7 +171,12 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
       ASSERT_EQ(readStore(store, found), "ok");
     }
     State withInterrupted = expected;
-    if (report.interrupted) apply(*report.interrupted, withInterrupted);
+    if (report.interrupted) {
+      for (const auto& [key, value] : report.interrupted->writes)
+        if (value < valueOf(expected, key)) spent.insert(key);
+      wiped = wiped || report.interrupted->wipe;
+      apply(*report.interrupted, withInterrupted);
+    }
     EXPECT_TRUE(found == expected || found == withInterrupted)
         << "killed after " << delay << " ms; the file lost a finished save\nfound " << text(found) << "\nsaved "
         << text(expected);
@@ -183,7 +188,7 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     }
 
     const std::string err = readText(dir / "err.txt");
-    EXPECT_EQ(err.find("\nerror: "), std::string::npos) << err;
+    EXPECT_EQ(("\n" + err).find("\nerror: "), std::string::npos) << err;
     expected = found;
   }
   for (const auto& entry : fs::directory_iterator(dir))
@@ -194,8 +199,7 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
   EXPECT_GT(caught, 0) << "the runs never caught anything";
   std::cout << "kill test: " << kKills << " kills, " << saves << " saves committed, " << killsMidSave
             << " kills inside a save, " << killsBeforeAnySave << " before the first save, " << killsInPlay
-            << " after the bot's first throw; " << caught
-            << " resources caught in all\n";
+            << " after the bot's first throw; " << caught << " resources caught in all\n";
   fs::remove_all(dir);
 }
 
