@@ -1,7 +1,10 @@
-// Preference store costs: a read and a write (both served from memory), and
-// the end-of-frame flush of 30 dirty keys to the SQLite file in one transaction.
+// Preference store costs: a read and a write (both served from memory), the
+// end-of-frame flush of 30 dirty keys to the SQLite file in one transaction,
+// and that flush while another program holds the file's write lock (it must
+// not wait: the keys stay dirty for a later frame).
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,5 +78,29 @@ void BM_FlushThirtyDirtyKeys(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_FlushThirtyDirtyKeys)->Unit(benchmark::kMicrosecond);
+
+void BM_FlushWhileLocked(benchmark::State& state) {
+  tw::Log::setEcho(false);
+  const fs::path dir = fs::temp_directory_path() / ("tw-bench-locked-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const std::vector<std::string> k = keys();
+  {
+    tw::PreferenceStore store((dir / "prefs.db").string());
+    fill(store, k);
+    sqlite3* other = nullptr;
+    sqlite3_open((dir / "prefs.db").c_str(), &other);
+    if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      state.SkipWithError("the lock could not be taken");
+    std::int32_t v = 0;
+    for (auto _ : state) {
+      store.setInt(k[0], ++v);
+      store.flush();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_FlushWhileLocked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
