@@ -27,7 +27,8 @@ void collisionobjectignore::refill() {
     slotted = true;
   }
   TaggedObjects* arrays[] = {&grass, &rope, &barrel, &wood, &stone, &fish};  // in the order of the ignore list
-  for (std::size_t i = 0; i < slots.size(); ++i) *arrays[i] = scene.sharedWithTag(slots[i]);
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (const TaggedObjects& now = scene.sharedWithTag(slots[i]); *arrays[i] != now) *arrays[i] = now;
 }
 
 void collisionobjectignore::start() {

@@ -346,7 +346,7 @@ Scene::TagSlot Scene::tagSlot(std::string_view tag) {
   return TagSlot{&it->second};
 }
 
-TaggedObjects Scene::sharedWithTag(TagSlot slot) const {
+const TaggedObjects& Scene::sharedWithTag(TagSlot slot) const {
   const TagMembers& m = *static_cast<const TagMembers*>(slot.members);
   if (!m.shared) {
     std::vector<ObjectRef> refs;

@@ -92,7 +92,8 @@ class Scene {
     const void* members = nullptr;
   };
   TagSlot tagSlot(std::string_view tag);
-  TaggedObjects sharedWithTag(TagSlot slot) const;
+  // The list itself, not a copy of the handle: comparing with a held list costs no reference count.
+  const TaggedObjects& sharedWithTag(TagSlot slot) const;
   // First component of exactly this class (on the earliest created object), on an active object unless includeInactive.
   Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
   template <class T>

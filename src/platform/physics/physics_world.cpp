@@ -100,6 +100,21 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   PhysicsWorld::Impl& world = *a->world;
   bool touches;
   if (dispatcher.needsCollision(oa, ob)) {
+    // Most pairs are a piece well inside a volume of the sea: its bounds (which
+    // hold it with room to spare) inside an unturned trigger box settle it.
+    const btCollisionObject* volume = a->trigger ? oa : ob;
+    const btCollisionObject* other = volume == oa ? ob : oa;
+    const btTransform& tv = volume->getWorldTransform();
+    if (tv.getBasis() == btMatrix3x3::getIdentity()) {
+      const btVector3 half = static_cast<const btBoxShape*>(volume->getCollisionShape())->getHalfExtentsWithMargin();
+      const btVector3 low = tv.getOrigin() - half, high = tv.getOrigin() + half;
+      const btBroadphaseProxy* p = other->getBroadphaseHandle();
+      if (p && low.x() <= p->m_aabbMin.x() && low.y() <= p->m_aabbMin.y() && low.z() <= p->m_aabbMin.z() &&
+          p->m_aabbMax.x() <= high.x() && p->m_aabbMax.y() <= high.y() && p->m_aabbMax.z() <= high.z()) {
+        world.triggerTouches.emplace_back(a, b);
+        return;
+      }
+    }
     touches = boxesOverlap(*static_cast<const btBoxShape*>(oa->getCollisionShape()), oa->getWorldTransform(),
                            *static_cast<const btBoxShape*>(ob->getCollisionShape()), ob->getWorldTransform(),
                            kTouching);

@@ -48,6 +48,7 @@ TEST_F(Contacts, ABoxMeetsABoxTriggerByItsShapeNotItsBounds) {
   } moves[] = {
       {{1.5f, 0, 1.5f}, 0},   // its face 0.71 from the trigger's corner, its bounds across it: apart
       {{1.3f, 0, 1.3f}, 1},   // its face past the corner: in
+      {{0.0f, 0, 0.0f}, 1},   // wholly inside: in
       {{0.0f, 0, 1.6f}, 1},   // a corner of it 0.11 into the trigger's side: still in
       {{0.0f, 0, 1.75f}, 2},  // that corner 0.04 out: out
   };
