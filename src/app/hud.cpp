@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/state/resource_kinds.h"
 #include "platform/addons/joystick.h"
@@ -80,9 +81,15 @@ void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool
 // A gauge fills along its long side: from the left, or from the bottom when it stands upright.
 // Only a gauge that is not full shows its dark empty part: a full image in a
 // see-through colour (blood, drops, a pointing hand) tints what lies under it.
-// An image over (nearly) the whole screen is a veil: the game shows through
-// it (the grown raft behind the cleared screen).
+// An image over (nearly) the whole screen is a veil: the game's view shows
+// through it (the grown raft behind the cleared screen).
 constexpr float kVeilShare = 0.9f, kVeilAlpha = 0.45f, kPanelAlpha = 0.85f;
+
+bool coversScreen(const RectTransform& rect, const Vec2& screen) {
+  const Image* image = rect.gameObject().get<Image>();
+  const Vec2 size = rect.rectOn(screen).size();
+  return image && image->enabled() && image->raycastTarget && size.x * size.y >= kVeilShare * screen.x * screen.y;
+}
 
 void drawGauge(const Image& image, ImVec2 min, ImVec2 max, const Vec2& screen, ImDrawList& draw) {
   const float fill = image.fillAmount;
@@ -172,9 +179,18 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   const Button* reachable = buttonAtPointer(scene, screen, Vec2(mouse.x, screen.y - mouse.y));
   // UI elements from the scene's class index, in their objects' creation order (later ones on top).
-  for (const RectTransform* rect : scene.findComponents<RectTransform>()) {
+  std::vector<const RectTransform*> elements;
+  for (const RectTransform* rect : scene.findComponents<RectTransform>())
+    if (rect->enabled() && rect->gameObject().get<RectTransform>() == rect) elements.push_back(rect);
+  // A screen over the whole screen that takes pointer hits (connecting,
+  // loading, cleared) hides the HUD beneath it: through its veil only the
+  // game's view shows.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (coversScreen(*elements[i], screen)) first = i;
+  for (std::size_t i = first; i < elements.size(); ++i) {
+    const RectTransform* rect = elements[i];
     GameObject* object = &rect->gameObject();
-    if (!rect->enabled() || object->get<RectTransform>() != rect) continue;
     // Canvas units run up from the bottom; ImGui's run down from the top.
     const Rect r = rect->rectOn(screen);
     const ImVec2 min(r.min.x, screen.y - r.max.y), max(r.max.x, screen.y - r.min.y);

@@ -323,6 +323,44 @@ TEST_F(WindowTest, APanelThatHoldsElementsTakesItsTextAsATitleAlongItsTop) {
   }
 }
 
+// A screen over the whole window that takes pointer hits hides the HUD
+// beneath it, and the game's view shows through its veil; an overlay that
+// lets hits through (blood, drops) hides nothing.
+TEST_F(WindowTest, AFullScreenCoverHidesTheHudBeneathButNotTheView) {
+  for (const bool cover : {true, false}) {
+    SCOPED_TRACE(cover ? "a cover" : "an overlay");
+    scene().clear();
+    seaAndBox();
+    options.frames = 1;
+    options.screenshotPath = shot;
+    Button& b = button();
+    GameObject& screen = scene().create("screen");
+    screen.add<RectTransform>([](RectTransform& r) { r.size = Vec2(float(kWidth), float(kHeight)); });
+    screen.add<Image>([&](Image& i) { i.raycastTarget = cover; });
+    ASSERT_EQ(run(), kWindowOk);
+    const Picture pic = load(shot);
+    ASSERT_EQ(pic.width, kWidth);
+    // The button's square (centre (80, 45), 60 x 40) against the same view without it, both under the screen.
+    b.gameObject().setActive(false);
+    ASSERT_EQ(run(), kWindowOk);
+    const Picture without = load(shot);
+    int differ = 0, red = 0;
+    for (int y = 25; y < 65; ++y)
+      for (int x = 50; x < 110; ++x) {
+        const Pixel a = pic.at(x, y), b = without.at(x, y);
+        differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+      }
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Pixel p = pic.at(x, y);
+        red += p.r > p.g + 40 && p.r > p.b + 40;
+      }
+    if (cover) EXPECT_EQ(differ, 0) << "the button beneath the cover is drawn";
+    else EXPECT_GT(differ, 500) << "the overlay hides the button";
+    EXPECT_GT(red, kWidth * kHeight / 100) << "the box does not show through";
+  }
+}
+
 TEST_F(WindowTest, PointerPressAndReleaseReachTheButton) {
   // The button's centre in window pixels (y down): (80, 45).
   using Pushes = std::vector<std::pair<int, std::function<void()>>>;
