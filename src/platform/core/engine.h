@@ -6,7 +6,9 @@
 // One engine is current at a time (the newest alive); the static facades
 // (Time, handles, Scene::current) read it. Tests create one per test.
 
+#include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +123,10 @@ class Engine {
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<std::shared_ptr<void>> otherServices_;
   std::unordered_map<std::type_index, void*> services_;
+  // Changes with every service added, and differs between engines, so that a
+  // lookup remembered for one version is never taken for another engine's.
+  static inline std::atomic<std::uint64_t> versions_{0};
+  std::uint64_t servicesVersion_ = ++versions_;
   struct SceneEntry {
     std::string name;
     std::function<void(Scene&)> build;
@@ -146,6 +152,7 @@ template <class T>
 T& Engine::add(std::unique_ptr<T> service) {
   T& ref = *service;
   services_[std::type_index(typeid(T))] = &ref;
+  servicesVersion_ = ++versions_;
   if constexpr (std::is_base_of_v<FrameSystem, T>) {
     systems_.push_back(std::move(service));
   } else {
@@ -156,8 +163,16 @@ T& Engine::add(std::unique_ptr<T> service) {
 
 template <class T>
 T* Engine::service() const {
+  // Looked up often (the store on every read): the last answer per type and thread is kept.
+  struct Last {
+    std::uint64_t version = 0;
+    T* service = nullptr;
+  };
+  static thread_local Last last;
+  if (last.version == servicesVersion_) return last.service;
   auto it = services_.find(std::type_index(typeid(T)));
-  return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  last = {servicesVersion_, it == services_.end() ? nullptr : static_cast<T*>(it->second)};
+  return last.service;
 }
 
 template <class T>
