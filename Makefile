@@ -24,7 +24,7 @@ play: game
 	./build/$(PRESET)/src/app/tidewrack
 
 headless: game
-	./build/$(PRESET)/src/app/tidewrack --headless --autoplay
+	./build/$(PRESET)/src/app/tidewrack --headless --autoplay --network online
 
 test: deps
 	cmake --preset debug
