@@ -1,9 +1,8 @@
 #include "scenes/game_scene.h"
 
-#include <vector>
-
 #include "game/inventory/menuinventory.h"
 #include "game/presentation/crossbowanimation.h"
+#include "game/survival/playerhealth.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -40,7 +39,10 @@ void buildGameScene(Scene& scene) {
   addSea(scene, {.drawn = true});
   const FirstPerson player = addFirstPersonPlayer(scene, {});
   const HookHud hud = addHookHud(scene, {.canvas = canvas});
-  GameObject& launcher = addLauncher(scene, {.raft = raft.ref(),
+  // Held low on the right, so that the rod stays clear of what the player
+  // aims at; the throw still goes along the player's forward axis.
+  GameObject& launcher = addLauncher(scene, {.position = Vec3(0.35f, 1.2f, 0.5f),
+                                             .raft = raft.ref(),
                                              .forceBar = hud.forceBar,
                                              .throwButton = hud.throwButton,
                                              .carrier = player.player});
@@ -62,7 +64,14 @@ void buildGameScene(Scene& scene) {
                             "crates", "crates", "crates", "crates", "Leaves", "Leaves", "Leaves", "bush",
                             "bush", "bush", "metal", "metal", "cloth", "bottle", "Fish", "medikit", "oil", "Rope"},
                     .endAt = Vec3(0.0f, -1.0f, -30.0f)});  // past the grown raft
-  const InventoryPanel inventory = addInventory(scene, {.canvas = canvas});
+  // The HUD draws and hits its elements in creation order: the teaching
+  // overlays and the vitals come before the inventory, so that its window
+  // opens over them. The failure panel's controls are bound by the inventory.
+  const Tutorial tutorial = addTutorial(scene, {.throwButton = hud.throwButton});
+  const VitalsPanel vitals = addVitals(scene, {.player = player.player, .canvas = canvas});
+  const InventoryPanel inventory = addInventory(scene, {.restartButtons = {vitals.restartButton},
+                                                        .menuButtons = {vitals.menuButton},
+                                                        .canvas = canvas});
   const Tools tools = addTools(scene, {.view = player.view,
                                        .hook = launcher.ref(),
                                        .hookControl = hud.throwButton.object(),
@@ -75,14 +84,13 @@ void buildGameScene(Scene& scene) {
   // In the water the tools take no touches: their buttons and the controls they bring out.
   addWaterImmersion(scene, {.weapons = {inventory.hammerButton, inventory.spearButton, tools.hammerButton,
                                         tools.spearButton}});
-  std::vector<ObjectRef> hiddenOnFailure = inventory.controls;
-  for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
-                             player.joystick.object()})
-    hiddenOnFailure.push_back(o);
-  addVitals(scene, {.player = player.player,
-                    .whenFailed = hiddenOnFailure,
-                    .controls = inventory.inventory,
-                    .canvas = canvas});
+  // What the failure panel takes the place of; an open inventory window goes too, as it would cover the panel.
+  if (PlayerHealth* health = vitals.health.get()) {
+    health->whenFailed = inventory.controls;
+    for (const ObjectRef& o : {inventory.window, hud.panel, tools.hammerControl, tools.spearControl,
+                               tools.hookButton.object(), player.joystick.object()})
+      health->whenFailed.push_back(o);
+  }
   const QuestScreen quests = addQuests(scene, {.raft = raft.ref(),
                                                .player = player.player,
                                                .hammer = tools.hammer,
@@ -106,7 +114,6 @@ void buildGameScene(Scene& scene) {
                    .spearEntry = inventory.hintedSpear,
                    .otherEntries = inventory.entries});
   addRewards(scene, {.page = inventory.freeResources, .canvas = canvas});
-  const Tutorial tutorial = addTutorial(scene, {.throwButton = hud.throwButton});
 
   for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
                              player.joystick.object(), tutorial.root})

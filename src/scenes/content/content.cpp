@@ -1,5 +1,7 @@
 #include "scenes/content/content.h"
 
+#include <cctype>
+
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -22,6 +24,11 @@ GameObject& addElement(GameObject& parent, std::string name, const Vec2& anchor,
     r.size = size;
   });
   return o;
+}
+
+std::string capitalised(std::string word) {
+  if (!word.empty()) word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
 }
 
 GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger) {

@@ -40,6 +40,9 @@ void addLook(GameObject& object, ShapeKind shape, const Vec3& color, const Vec3&
 // fractions) of `size` pixels.
 GameObject& addElement(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size);
 
+// The word with its first letter in capitals, as a caption shows a resource's key.
+std::string capitalised(std::string word);
+
 // A root box collider of the given world position and scale (a trigger volume when `trigger`).
 GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger);
 

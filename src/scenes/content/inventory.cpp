@@ -86,16 +86,19 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
 
   // The window slides in as it opens. Its tabs show one page each: the items
   // (recipes, conversions, consumables) and the free resources (reward videos);
-  // the counters stand beside both.
+  // the counters stand beside both. It rests a little above the middle, clear
+  // of the tool buttons along the bottom.
+  const Vec2 windowSize(900.0f, 520.0f);
   const SlidingPanel slider = addSlidingPanel(scene, {.name = "inventory window",
                                                       .parent = panel.ref(),
-                                                      .size = Vec2(900.0f, 560.0f),
+                                                      .position = Vec2(0.0f, 24.0f),
+                                                      .size = windowSize,
                                                       .tabs = {"Items", "Free resources"}});
   GameObject& window = *slider.panel.get();
   out.window = window.ref();
   out.closeButton = button(window, "close", "Close", Vec2(0.93f, 0.93f), Vec2(80.0f, 40.0f));
-  GameObject& items = addElement(window, "items page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
-  GameObject& freePage = addElement(window, "free resources page", Vec2(0.5f, 0.5f), Vec2(900.0f, 560.0f));
+  GameObject& items = addElement(window, "items page", Vec2(0.5f, 0.5f), windowSize);
+  GameObject& freePage = addElement(window, "free resources page", Vec2(0.5f, 0.5f), windowSize);
   out.freeResources = freePage.ref();
   freePage.setActive(false);
   const std::vector<ObjectRef> pages{items.ref(), freePage.ref()};
@@ -129,11 +132,15 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
 
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;
-    GameObject& counters = addElement(window, "counters", Vec2(0.12f, 0.5f), Vec2(180.0f, 500.0f));
-    float y = 0.95f;
+    // Each count with its resource's name before it.
+    GameObject& counters = addElement(window, "counters", Vec2(0.12f, 0.5f), Vec2(180.0f, 480.0f));
+    float y = 0.96f;
     for (const CounterSlot& c : kCounterSlots) {
-      m.*c.field = label(counters, std::string("count ") + c.name, Vec2(0.5f, y));
-      y -= 0.075f;
+      addElement(counters, std::string("name ") + c.name, Vec2(0.35f, y), Vec2(110.0f, 20.0f)).add<Text>([&](Text& t) {
+        t.text = capitalised(c.name);
+      });
+      m.*c.field = &addElement(counters, std::string("count ") + c.name, Vec2(0.85f, y), Vec2(50.0f, 20.0f)).add<Text>();
+      y -= 0.076f;
     }
     const Entry entries[] = {
         {"hammer recipe", "Hammer: 2 metal, 2 wood, 2 grass", Vec2(0.45f, 0.8f),

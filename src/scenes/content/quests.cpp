@@ -1,6 +1,5 @@
 #include "scenes/content/quests.h"
 
-#include <cctype>
 #include <string>
 
 #include "game/quests/questmanager.h"
@@ -34,11 +33,6 @@ GameObject& panel(Scene& scene, const std::string& name, const std::string& text
   p.add<Image>([&](Image& i) { i.sprite = name; });
   p.add<Text>([&](Text& t) { t.text = text; });
   return p;
-}
-
-std::string capitalised(std::string word) {
-  if (!word.empty()) word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
-  return word;
 }
 
 }  // namespace
@@ -83,6 +77,7 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
   GameObject& completed = panel(scene, "quest completed", "Quest completed", Vec2(0.5f, 0.7f), Vec2(300, 60));
   // Over the whole screen, so that nothing beneath it takes a press while it is up.
   GameObject& cleared = panel(scene, "cleared screen", "Quest cleared", Vec2(0.5f, 0.5f), params.canvas);
+  cleared.get<Text>()->fontSize = 40;  // the title of a screen that covers the whole view
   auto clearedControl = [&](const char* name, const char* text, float x) -> Button& {
     GameObject& c = element(scene, &cleared, name, Vec2(x, 0.3f), Vec2(200, 60));
     c.add<Image>([](Image& i) { i.sprite = "button"; });
