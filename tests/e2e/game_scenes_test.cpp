@@ -11,12 +11,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/hook/collideandgetobjectback.h"
+#include "game/hook/instantiatehook.h"
 #include "game/inventory/menuinventory.h"
 #include "game/quests/questmanager.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/state_keys.h"
 #include "game/survival/playerhealth.h"
+#include "platform/addons/first_person_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -24,6 +28,7 @@
 #include "platform/core/time.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/install/install_platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -177,6 +182,68 @@ TEST_F(GameScenesTest, EveryControlOnEachScreenIsBoundAndReachable) {
   ASSERT_TRUE(tap("MenuInventory", "StartTimeWhenrefill"));
   ASSERT_TRUE(tap("MenuInventory", "Pausebutton"));
   check("pause panel");
+}
+
+// The open inventory window lies over everything it overlaps on the game
+// screen (the vitals, the tips along the top, the joystick): wherever one of
+// its parts meets another element, a press there reaches the window.
+TEST_F(GameScenesTest, TheOpenInventoryWindowLiesOverWhatItOverlaps) {
+  engine().loadScene(kNewGameScene);
+  frames(4);
+  ASSERT_TRUE(tap("MenuInventory", "StopTimeWhenrefill"));
+  seconds(1.0);  // the window slides in
+  const Vec2 screen(float(Device::current().screenWidth()), float(Device::current().screenHeight()));
+  GameObject* window = nullptr;
+  for (GameObject* o : scene().allObjects())
+    if (o->name() == "inventory window") window = o;
+  ASSERT_NE(window, nullptr);
+  auto inWindow = [&](const GameObject* o) {
+    for (; o; o = o->parent())
+      if (o == window) return true;
+    return false;
+  };
+  std::vector<const RectTransform*> parts, others;
+  for (const RectTransform* r : scene().findComponents<RectTransform>())
+    if (r->enabled() && takesPointerHits(r->gameObject())) (inWindow(&r->gameObject()) ? parts : others).push_back(r);
+  int overlaps = 0;
+  for (const RectTransform* part : parts)
+    for (const RectTransform* other : others) {
+      const Rect a = part->rectOn(screen), b = other->rectOn(screen);
+      const Rect both{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+      if (both.min.x >= both.max.x || both.min.y >= both.max.y) continue;
+      ++overlaps;
+      EXPECT_TRUE(inWindow(topmostPointerHit(scene(), screen, both.centre())))
+          << other->gameObject().name() << " lies over " << part->gameObject().name();
+    }
+  EXPECT_GT(overlaps, 0) << "the window meets the vitals and the tips";
+}
+
+// The launcher is held low on the right of the player's view, out of the
+// line the player looks along, and its throw still goes the way the player faces.
+TEST_F(GameScenesTest, TheLauncherHeldLowOnTheRightThrowsWhereThePlayerFaces) {
+  engine().loadScene(kNewGameScene);
+  frames(4);
+  GameObject& player = *scene().findWithTag("Player");
+  player.get<FirstPersonController>()->look(50.0f, 0.0f);
+  frames(2);
+  const GameObject* eyes = player.firstChild();
+  ASSERT_TRUE(eyes && eyes->name() == "player view");
+  const Vec3 held = scene().findComponent<InstantiateHook>()->gameObject().position() - eyes->position();
+  EXPECT_GT(glm::dot(held, player.right()), 0.3f);
+  EXPECT_LT(glm::dot(held, player.up()), -0.3f);
+
+  Button* t = reachable([](Button& b) { return b.onPress.calls("InstantiateHook", "PressForceApply"); });
+  ASSERT_NE(t, nullptr);
+  UiInput::current().queue(*t, PointerAction::Press);
+  seconds(1.0);
+  UiInput::current().queue(*t, PointerAction::Release);
+  frames(3);
+  const auto* hook = scene().findComponent<Collideandgetobjectback>();
+  ASSERT_NE(hook, nullptr);
+  Vec3 v = hook->gameObject().get<Rigidbody>()->velocity();
+  v.y = 0.0f;
+  ASSERT_GT(glm::length(v), 1.0f);
+  EXPECT_GT(glm::dot(glm::normalize(v), player.forward()), 0.999f);
 }
 
 TEST_F(GameScenesTest, FromTheMenuANewGameIsPlayedToAFirstCatch) {
