@@ -8,11 +8,6 @@
 namespace tw {
 namespace {
 
-// The gate only switches the authored objects; one destroyed meanwhile is skipped.
-void show(const ObjectRef& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
-
 constexpr float kFirstCheck = 5.0f;
 constexpr float kCheckPeriod = 1.0f;
 constexpr float kSplash = 3.0f;
@@ -60,17 +55,17 @@ void InternetConnection::awake() {
 void InternetConnection::start() {
   if (loadnotagain == 1) {
     // Back from a game scene: straight to the menu, the checks go on.
-    show(MenuPanel, false);
-    show(MainConnectingPanel, false);
-    show(companysplesh, false);
-    show(soundbg, true);
+    setActive(MenuPanel, false);
+    setActive(MainConnectingPanel, false);
+    setActive(companysplesh, false);
+    setActive(soundbg, true);
     invokeRepeating("checkagain", kFirstCheck, kCheckPeriod);
     // An attempt the game scene left pending died with it; without this reset
     // no unreachable check would ever start a new one.
     checknot = 0;
     return;
   }
-  show(companysplesh, true);
+  setActive(companysplesh, true);
   invokeRepeating("checkagain", kFirstCheck, kCheckPeriod);
   invoke("companyoff", kSplash);
   check = 1;
@@ -78,8 +73,8 @@ void InternetConnection::start() {
 }
 
 void InternetConnection::companyoff() {
-  show(companysplesh, false);
-  show(MainConnectingPanel, true);
+  setActive(companysplesh, false);
+  setActive(MainConnectingPanel, true);
 }
 
 void InternetConnection::checkagain() {
@@ -90,7 +85,7 @@ void InternetConnection::checkagain() {
     invoke("reached", kAttempt);
     return;
   }
-  show(MainConnectingPanel, true);
+  setActive(MainConnectingPanel, true);
   check = 1;
   if (checknot != 0) return;
   connectingagain();
@@ -98,40 +93,40 @@ void InternetConnection::checkagain() {
 }
 
 void InternetConnection::connectingagain() {
-  show(Bars, true);
-  show(connectingpanel, true);
-  show(notconnected, false);
-  show(connectedpanel, false);
+  setActive(Bars, true);
+  setActive(connectingpanel, true);
+  setActive(notconnected, false);
+  setActive(connectedpanel, false);
   checknot = 1;
 }
 
 void InternetConnection::notreached() {
-  show(notconnected, true);
-  show(connectingpanel, false);
-  show(connectedpanel, false);
-  show(Bars, false);
+  setActive(notconnected, true);
+  setActive(connectingpanel, false);
+  setActive(connectedpanel, false);
+  setActive(Bars, false);
 }
 
 void InternetConnection::reached() {
-  show(notconnected, false);
-  show(connectingpanel, false);
-  show(connectedpanel, true);
-  show(Bars, false);
+  setActive(notconnected, false);
+  setActive(connectingpanel, false);
+  setActive(connectedpanel, true);
+  setActive(Bars, false);
   check = 0;
   checknot = 0;
-  show(Ads, true);
+  setActive(Ads, true);
 }
 
 void InternetConnection::menuative() {
-  show(MenuPanel, true);
-  show(MainConnectingPanel, false);
+  setActive(MenuPanel, true);
+  setActive(MainConnectingPanel, false);
   invoke("Loadresourceoff", kMenuPanel);
   cancelInvoke("menuative");
 }
 
 void InternetConnection::Loadresourceoff() {
-  show(MenuPanel, false);
-  show(soundbg, true);
+  setActive(MenuPanel, false);
+  setActive(soundbg, true);
   cancelInvoke("Loadresourceoff");
 }
 

@@ -14,10 +14,6 @@ constexpr int kNewGameScene = 1;
 constexpr int kContinueScene = 2;
 constexpr float kLoadDelay = 3.0f;
 
-void show(const ObjectRef& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
-
 // Presence is what counts: a saved game whose flag reads 0 is still a saved game.
 bool savedGameExists() {
   const PreferenceStore* store = PreferenceStore::current();
@@ -49,23 +45,23 @@ void MainMenu::awake() {
   if (!continuebtn) scene.refuse(gameObject(), "continuebtn", "no button is set");
   if (!earsegamedata) scene.refuse(gameObject(), "earsegamedata", "no object is set");
   if (!loadingscreen) scene.refuse(gameObject(), "loadingscreen", "no object is set");
-  show(continuebtn.object(), savedGameExists());
+  setActive(continuebtn.object(), savedGameExists());
 }
 
 // A menu reached from a paused game must not stay frozen.
 void MainMenu::start() {
   Engine::current().setTimeScale(1.0f);
   Device::current().setOrientation(ScreenOrientation::LandscapeLeft);
-  show(earsegamedata, false);
-  show(loadingscreen, false);
+  setActive(earsegamedata, false);
+  setActive(loadingscreen, false);
 }
 
 void MainMenu::startgame() {
   if (savedGameExists()) {
-    show(earsegamedata, true);
+    setActive(earsegamedata, true);
     return;
   }
-  show(loadingscreen, true);
+  setActive(loadingscreen, true);
   invoke("loadscenestart", kLoadDelay);
 }
 

@@ -22,19 +22,6 @@ using M = MenuInventory;
 
 namespace {
 
-int read(const char* key) {
-  const PreferenceStore* store = PreferenceStore::current();
-  return store ? store->getInt(key) : 0;
-}
-
-void write(const char* key, int value) {
-  if (PreferenceStore* store = PreferenceStore::current()) store->setInt(key, value);
-}
-
-void setShown(ObjectRef object, bool shown) {
-  if (GameObject* o = object.get()) o->setActive(shown);
-}
-
 void setText(const Ref<Text>& label, std::string text) {
   if (Text* t = label.get()) t->text = std::move(text);
 }
@@ -176,16 +163,17 @@ void MenuInventory::start() {
   for (ObjectRef o : {notenoughobjects, converiondone, craftdone, LoadingObjectConvert, LoadingObjectCraft,
                       LoadingObjectUse, ConsumeMessageDisplay.object(), CraftMessageDisplay.object(),
                       ConvertMessageDisplay.object(), HammarActiveinInventory})
-    setShown(o, false);
+    setActive(o, false);
 }
 
 // Also while time is stopped: the counters and buttons stay current on the pause screen.
 void MenuInventory::update() {
   hammerHint();
-  for (const Counter& c : kCounters) setText(this->*c.label, std::to_string(read(c.key)) + c.suffix);
+  for (const Counter& c : kCounters)
+    setText(this->*c.label, std::to_string(PreferenceStore::readCurrent(c.key)) + c.suffix);
   const bool hookOut = InstantiateHook::Fire;
-  if (Button* b = HammarWorking.get()) b->interactable = read(keys::kHammar) >= 1 && !hookOut;
-  if (Button* b = SpearWorking.get()) b->interactable = read(keys::kSpear) >= 1 && !hookOut;
+  if (Button* b = HammarWorking.get()) b->interactable = PreferenceStore::readCurrent(keys::kHammar) >= 1 && !hookOut;
+  if (Button* b = SpearWorking.get()) b->interactable = PreferenceStore::readCurrent(keys::kSpear) >= 1 && !hookOut;
 }
 
 // The hint counts scaled play time from the panel's creation and fires once
@@ -194,17 +182,17 @@ void MenuInventory::update() {
 void MenuInventory::hammerHint() {
   GameObject* button = Animofinventorybtn.get();
   AnimationPlayer* animator = button ? button->get<AnimationPlayer>() : nullptr;
-  if (read(keys::kHammart) == 1) {
+  if (PreferenceStore::readCurrent(keys::kHammart) == 1) {
     if (animator) animator->setEnabled(false);
     return;
   }
   timer += Time::deltaTime();
   if (!(timer > kHintAfter)) return;
   if (animator) animator->setEnabled(true);
-  setShown(Hammarcrafttutorial, true);
-  setShown(HammarActiveinInventory, true);
-  for (ObjectRef o : elseallInventory) setShown(o, false);
-  write(keys::kHammart, 1);
+  setActive(Hammarcrafttutorial, true);
+  setActive(HammarActiveinInventory, true);
+  for (ObjectRef o : elseallInventory) setActive(o, false);
+  PreferenceStore::writeCurrent(keys::kHammart, 1);
 }
 
 // ---- crafting and conversion ----
@@ -245,29 +233,30 @@ void MenuInventory::GrassConvert() {
 
 void MenuInventory::make(const Recipe& r) {
   for (int i = 0; i < r.inputCount; ++i)
-    if (read(r.inputs[i].key) < r.inputs[i].amount) return notEnough();
-  for (int i = 0; i < r.inputCount; ++i) write(r.inputs[i].key, read(r.inputs[i].key) - r.inputs[i].amount);
-  write(r.output, read(r.output) + 1);
-  if (r.indicator) setShown(this->*r.indicator, true);
+    if (PreferenceStore::readCurrent(r.inputs[i].key) < r.inputs[i].amount) return notEnough();
+  for (int i = 0; i < r.inputCount; ++i)
+    PreferenceStore::writeCurrent(r.inputs[i].key, PreferenceStore::readCurrent(r.inputs[i].key) - r.inputs[i].amount);
+  PreferenceStore::writeCurrent(r.output, PreferenceStore::readCurrent(r.output) + 1);
+  if (r.indicator) setActive(this->*r.indicator, true);
   setText(this->*r.message, r.text);
-  setShown(this->*r.loading, true);
+  setActive(this->*r.loading, true);
   invoke(r.reveal, kStepSeconds);
   play(equipsound);
 }
 
 void MenuInventory::loadingshowcraft() {
   if (craftparticle) craftparticle->play();
-  setShown(CraftMessageDisplay.object(), true);
-  setShown(craftdone, true);
-  setShown(LoadingObjectCraft, false);
+  setActive(CraftMessageDisplay.object(), true);
+  setActive(craftdone, true);
+  setActive(LoadingObjectCraft, false);
   invoke("off", kStepSeconds);
 }
 
 void MenuInventory::loadingshowconversion() {
   if (craftparticle) craftparticle->play();
-  setShown(converiondone, true);
-  setShown(LoadingObjectConvert, false);
-  setShown(ConvertMessageDisplay.object(), true);
+  setActive(converiondone, true);
+  setActive(LoadingObjectConvert, false);
+  setActive(ConvertMessageDisplay.object(), true);
   invoke("off", kStepSeconds);
 }
 
@@ -275,12 +264,12 @@ void MenuInventory::loadingshowconversion() {
 void MenuInventory::off() {
   for (ObjectRef o : {notenoughobjects, converiondone, craftdone, CraftMessageDisplay.object(),
                       ConvertMessageDisplay.object()})
-    setShown(o, false);
+    setActive(o, false);
 }
 
 // The refusal of every recipe and consumable; nothing but the panel changes.
 void MenuInventory::notEnough() {
-  setShown(notenoughobjects, true);
+  setActive(notenoughobjects, true);
   Log::info("Not Enough Resources");
   Device::current().vibrate();
   invoke("off", kStepSeconds);
@@ -310,14 +299,14 @@ void MenuInventory::Useofhealthkit() {
 }
 
 void MenuInventory::consume(const Consumable& item) {
-  if (read(item.key) < 1) return notEnough();
+  if (PreferenceStore::readCurrent(item.key) < 1) return notEnough();
   // Without vitals in the scene there is nothing to refill: nothing is spent or shown.
   PlayerHealth* vitals = gameObject().scene().findComponent<PlayerHealth>();
   if (!vitals) return;
   item.effect(*vitals);
-  write(item.key, read(item.key) - 1);
-  if (item.labelAtClick) setShown(ConsumeMessageDisplay.object(), true);
-  setShown(LoadingObjectUse, true);
+  PreferenceStore::writeCurrent(item.key, PreferenceStore::readCurrent(item.key) - 1);
+  if (item.labelAtClick) setActive(ConsumeMessageDisplay.object(), true);
+  setActive(LoadingObjectUse, true);
   invoke(item.messageCall, kStepSeconds);
   play(usesound);
 }
@@ -328,13 +317,13 @@ void MenuInventory::offCosumemhealth() { showConsumeMessage("Health Refill !"); 
 
 void MenuInventory::showConsumeMessage(const char* text) {
   if (craftparticle) craftparticle->play();
-  setShown(ConsumeMessageDisplay.object(), true);
+  setActive(ConsumeMessageDisplay.object(), true);
   setText(ConsumeMessageDisplay, text);
-  setShown(LoadingObjectUse, false);
+  setActive(LoadingObjectUse, false);
   invoke("ofmsg", kStepSeconds);
 }
 
-void MenuInventory::ofmsg() { setShown(ConsumeMessageDisplay.object(), false); }
+void MenuInventory::ofmsg() { setActive(ConsumeMessageDisplay.object(), false); }
 
 // ---- the drain of thirst and hunger ----
 

@@ -62,19 +62,6 @@ constexpr QuestRow kQuestRows[QuestManager::kQuestCount] = {
 
 bool isQuest(int n) { return n >= 0 && n < QuestManager::kQuestCount; }
 
-void setActive(const ObjectRef& ref, bool active) {
-  if (GameObject* o = ref.get()) o->setActive(active);
-}
-
-int read(const char* key) {
-  const PreferenceStore* store = PreferenceStore::current();
-  return store ? store->getInt(key) : 0;
-}
-
-void write(const char* key, int value) {
-  if (PreferenceStore* store = PreferenceStore::current()) store->setInt(key, value);
-}
-
 }  // namespace
 
 const char* QuestManager::keyOf(int kind) { return slot(kind).key; }
@@ -175,7 +162,7 @@ void QuestManager::update() {
   for (int k = 0; k < kKinds; ++k) {
     const KindSlot& s = slot(k);
     const std::string need = "/" + std::to_string(this->*s.need);
-    const std::string have = std::to_string(read(s.key));
+    const std::string have = std::to_string(PreferenceStore::readCurrent(s.key));
     for (const Ref<Text>& label : this->*s.labels)
       if (Text* t = label.get()) t->text = have + need;
   }
@@ -183,12 +170,12 @@ void QuestManager::update() {
     for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;
     rowWritten = valueOfquest;
   }
-  valueOfquest = read(keys::kQuests);
+  valueOfquest = PreferenceStore::readCurrent(keys::kQuests);
   for (std::size_t i = 0; i < Quests.size(); ++i) setActive(Quests[i], int(i) == valueOfquest);
 }
 
 void QuestManager::QuestBuild() {
-  const int v = read(keys::kValue);
+  const int v = PreferenceStore::readCurrent(keys::kValue);
   if (!isQuest(v)) return;
   // The requirement fields catch up with a new quest a frame or two after the
   // counter moves (on the first frames of a scene, after a completion). Until
@@ -197,24 +184,24 @@ void QuestManager::QuestBuild() {
   if (rowWritten != v) return;
   const QuestRow& row = kQuestRows[v];
   for (const Need& n : row.tested) {
-    if (read(slot(n.kind).key) < this->*slot(n.kind).need) {
+    if (PreferenceStore::readCurrent(slot(n.kind).key) < this->*slot(n.kind).need) {
       setActive(NotenoughCoins, true);
       invoke("off", 2.0f);
       return;
     }
   }
-  write(keys::kBuild, v);
+  PreferenceStore::writeCurrent(keys::kBuild, v);
   for (int kind : row.deducted) {
     const KindSlot& s = slot(kind);
-    write(s.key, read(s.key) - this->*s.need);
+    PreferenceStore::writeCurrent(s.key, PreferenceStore::readCurrent(s.key) - this->*s.need);
   }
-  write(keys::kQuests, read(keys::kQuests) + 1);
+  PreferenceStore::writeCurrent(keys::kQuests, PreferenceStore::readCurrent(keys::kQuests) + 1);
   if (GameObject* hammer = Hammar.get())
     if (auto* anim = hammer->get<AnimationPlayer>()) anim->play(HammarAnim);
   setActive(Load, true);
   if (v == 0 || v == 2) playButtonSound();
   invoke("offLoad", 4.0f);
-  write(keys::kValue, v + 1);
+  PreferenceStore::writeCurrent(keys::kValue, v + 1);
   setActive(Hammar, false);
   setActive(Hammarbtn, false);
   setActive(Hook, true);
@@ -263,7 +250,7 @@ void QuestManager::playButtonSound() {
 
 // Pieces 0 to "build" are shown; later pieces keep what the scene gave them.
 void QuestManager::refreshRaft() {
-  const int built = read(keys::kBuild);
+  const int built = PreferenceStore::readCurrent(keys::kBuild);
   for (std::size_t i = 0; i < Raft.size(); ++i) {
     if (built < 0) setActive(Raft[i], false);
     else if (int(i) <= built) setActive(Raft[i], true);

@@ -16,15 +16,6 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-void setActive(const ObjectRef& ref, bool active) {
-  if (GameObject* o = ref.get()) o->setActive(active);
-}
-
-int read(const char* key) {
-  const PreferenceStore* store = PreferenceStore::current();
-  return store ? store->getInt(key) : 0;
-}
-
 void setAnimatorEnabled(const ObjectRef& ref, bool enabled) {
   if (GameObject* o = ref.get())
     if (auto* animator = o->get<AnimationPlayer>()) animator->setEnabled(enabled);
@@ -90,7 +81,7 @@ void BiteAttackShark::awake() {
 void BiteAttackShark::update() {
   const float dt = Time::deltaTime();
   timer += dt;
-  if (read(keys::kSpeart) == 1) setAnimatorEnabled(Animofinventorybtn, false);
+  if (PreferenceStore::readCurrent(keys::kSpeart) == 1) setAnimatorEnabled(Animofinventorybtn, false);
   if (timer < kCalmTime) {
     away = false;
     spline = false;
@@ -100,7 +91,8 @@ void BiteAttackShark::update() {
   }
   GameObject& self = gameObject();
   if (auto* path = self.get<PathFollower>()) path->pause(0.0f);
-  nearest(read(keys::kQuests) == 0 ? BiteAttackPoints : BiteAttackPointsfornextquests, tmin, mindist);
+  const bool firstQuest = PreferenceStore::readCurrent(keys::kQuests) == 0;
+  nearest(firstQuest ? BiteAttackPoints : BiteAttackPointsfornextquests, tmin, mindist);
   nearest(AwayPoints, Awaymin, awaymindist);
   GameObject* target = tmin.get();
   GameObject* retreat = Awaymin.get();
@@ -129,7 +121,7 @@ void BiteAttackShark::bite() {
   // A paused game takes no bites: the damage is per frame, and frames go on during a pause.
   if (Time::timeScale() != 0.0f)
     if (auto* health = gameObject().scene().findComponent<PlayerHealth>()) health->TakeDamage(kBiteDamage);
-  if (read(keys::kSpeart) != 1) {
+  if (PreferenceStore::readCurrent(keys::kSpeart) != 1) {
     setAnimatorEnabled(Animofinventorybtn, true);
     setActive(Spearcrafttutorial, true);
     setActive(SpearActiveininventory, true);

@@ -10,11 +10,6 @@
 #include "platform/ui/image.h"
 
 namespace tw {
-namespace {
-void setShown(ObjectRef object, bool shown) {
-  if (GameObject* o = object.get()) o->setActive(shown);
-}
-}  // namespace
 
 void playerdamage::describe(ClassBuilder<playerdamage>& b) {
   b.field("damage", &playerdamage::damage)
@@ -43,7 +38,7 @@ void playerdamage::awake() {
   audio = gameObject().get<AudioSource>();
   normalcolor = fog::kAboveWaterColor;
   underwatercolor = fog::kUnderwaterColor;
-  setShown(dropsonscreen, false);
+  setActive(dropsonscreen, false);
 }
 
 void playerdamage::update() {
@@ -55,9 +50,9 @@ void playerdamage::update() {
 
 void playerdamage::onTriggerEnter(const Contact& contact) {
   if (contact.other->tag() != tags::kPlayer) return;
-  setShown(UnderwaterEffect, true);
-  setShown(OriginalEffect, false);
-  setShown(bubbles, true);
+  setActive(UnderwaterEffect, true);
+  setActive(OriginalEffect, false);
+  setActive(bubbles, true);
   setWeapons(false);
   damage = true;
   play(watersplash);
@@ -66,18 +61,18 @@ void playerdamage::onTriggerEnter(const Contact& contact) {
 
 void playerdamage::onTriggerLeave(const Contact& contact) {
   if (contact.other->tag() != tags::kPlayer) return;
-  setShown(UnderwaterEffect, false);
-  setShown(OriginalEffect, true);
+  setActive(UnderwaterEffect, false);
+  setActive(OriginalEffect, true);
   damage = false;
-  setShown(bubbles, false);
-  setShown(dropsonscreen, true);
+  setActive(bubbles, false);
+  setActive(dropsonscreen, true);
   setWeapons(true);
   play(wateremergeout);
   setFog(normalcolor, fog::kAboveWaterDensity);
   invoke("off", 2.0f);
 }
 
-void playerdamage::off() { setShown(dropsonscreen, false); }
+void playerdamage::off() { setActive(dropsonscreen, false); }
 
 void playerdamage::setWeapons(bool usable) {
   for (const Ref<Button>& button : WeaponsBtn) {

@@ -6,11 +6,6 @@
 #include "platform/physics/collider.h"
 
 namespace tw {
-namespace {
-void setShown(ObjectRef object, bool shown) {
-  if (GameObject* o = object.get()) o->setActive(shown);
-}
-}  // namespace
 
 void PlayerHealth::describe(ClassBuilder<PlayerHealth>& b) {
   b.field("startingHealth", &PlayerHealth::startingHealth)
@@ -42,14 +37,14 @@ void PlayerHealth::start() {
   // A restart reloads the scene with time stopped by the failure; this is what starts it again.
   Time::setTimeScale(1.0f);
   flag = 0;
-  setShown(Refillmsghealth.object(), false);
-  setShown(refillmsghunger.object(), false);
-  setShown(refillmsgthirst.object(), false);
+  setActive(Refillmsghealth.object(), false);
+  setActive(refillmsghunger.object(), false);
+  setActive(refillmsgthirst.object(), false);
   startloss = 0;
   currentHealth = startingHealth;
   if (!player) player = this;
   else gameObject().scene().destroy(gameObject());
-  setShown(failedob, false);
+  setActive(failedob, false);
 }
 
 void PlayerHealth::update() {
@@ -67,9 +62,9 @@ void PlayerHealth::update() {
 void PlayerHealth::check(const Ref<Image>& gauge, const Ref<Text>& label) {
   if (!gauge) return;
   const float fill = gauge->fillAmount;
-  if (fill < kWarnBelow && fill > kFailBelow) setShown(label.object(), true);
+  if (fill < kWarnBelow && fill > kFailBelow) setActive(label.object(), true);
   else if (fill < kFailBelow) failed();
-  else setShown(label.object(), false);
+  else setActive(label.object(), false);
 }
 
 void PlayerHealth::ignoreGunPlane() {
@@ -85,8 +80,8 @@ void PlayerHealth::TakeDamage(float amount) {
 }
 
 void PlayerHealth::failed() {
-  for (ObjectRef o : whenFailed) setShown(o, false);
-  setShown(failedob, true);
+  for (ObjectRef o : whenFailed) setActive(o, false);
+  setActive(failedob, true);
   if (flag == 0) {
     Time::setTimeScale(0.0f);
     if (AdsCallerManager* ads = AdsCallerManager::Instance()) ads->LevelFailedAdCall();

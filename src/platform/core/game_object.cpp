@@ -171,4 +171,8 @@ void GameObject::rotateAround(const Vec3& point, const Vec3& axis, float degrees
   setPose(point + q * (position() - point), glm::normalize(q * rotation()));
 }
 
+void setActive(const ObjectRef& object, bool active) {
+  if (GameObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace tw

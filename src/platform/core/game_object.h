@@ -167,4 +167,7 @@ T* GameObject::getInParents() const {
   return nullptr;
 }
 
+// Shows or hides the object behind a reference; one destroyed meanwhile is skipped.
+void setActive(const ObjectRef& object, bool active);
+
 }  // namespace tw

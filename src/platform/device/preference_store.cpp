@@ -334,6 +334,15 @@ PreferenceStore* PreferenceStore::current() {
   return Engine::hasCurrent() ? Engine::current().service<PreferenceStore>() : nullptr;
 }
 
+std::int32_t PreferenceStore::readCurrent(std::string_view key) {
+  const PreferenceStore* store = current();
+  return store ? store->getInt(key) : 0;
+}
+
+void PreferenceStore::writeCurrent(std::string_view key, std::int32_t value) {
+  if (PreferenceStore* store = current()) store->setInt(key, value);
+}
+
 std::string defaultStorePath() { return userBaseDir("XDG_DATA_HOME", ".local/share") + "/tidewrack/prefs.db"; }
 
 }  // namespace tw

@@ -66,6 +66,10 @@ class PreferenceStore : public FrameSystem {
 
   // The store of the current engine, or nullptr.
   static PreferenceStore* current();
+  // A value of the current engine's store: 0 without a store.
+  static std::int32_t readCurrent(std::string_view key);
+  // A write to the current engine's store; nothing without a store.
+  static void writeCurrent(std::string_view key, std::int32_t value);
 
   void endOfFrame() override { flush(); }
   // Quitting: one last flush that waits for a lock held by another program.
