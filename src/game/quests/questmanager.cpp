@@ -161,10 +161,11 @@ void QuestManager::awake() {
 void QuestManager::update() {
   for (int k = 0; k < kKinds; ++k) {
     const KindSlot& s = slot(k);
-    const std::string need = "/" + std::to_string(this->*s.need);
-    const std::string have = std::to_string(PreferenceStore::readCurrent(s.key));
+    std::string text = std::to_string(PreferenceStore::readCurrent(s.key));
+    text += '/';
+    text += std::to_string(this->*s.need);
     for (const Ref<Text>& label : this->*s.labels)
-      if (Text* t = label.get()) t->text = have + need;
+      if (Text* t = label.get()) t->text = text;
   }
   if (isQuest(valueOfquest)) {
     for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;
