@@ -19,6 +19,7 @@
 #include "platform/media/render_settings.h"
 #include "platform/media/sea.h"
 #include "support/engine_fixture.h"
+#include "support/window_test_support.h"
 
 namespace tw {
 namespace {
@@ -55,17 +56,7 @@ TEST_F(RendererEs, TheShadersCompileAsGlslEs300AndDraw) {
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(std::string(version).rfind("OpenGL ES 3", 0), 0u) << version;
 
-  scene().create("sea").add<Sea>();
-  GameObject& box = scene().create("box");
-  box.setPosition(Vec3(0.0f, 1.0f, 4.0f));
-  box.add<MeshShape>([](MeshShape& m) {
-    m.color = Vec3(0.9f, 0.1f, 0.1f);
-    m.size = Vec3(2.0f);
-  });
-  GameObject& camera = scene().create("camera");
-  camera.setPosition(Vec3(0.0f, 2.0f, -4.0f));
-  camera.lookAt(Vec3(0.0f, 1.0f, 4.0f));
-  camera.add<Camera>();
+  test::addSeaAndBox(scene());
 
   Renderer renderer;
   ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));

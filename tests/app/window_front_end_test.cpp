@@ -36,35 +36,19 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "support/window_test_support.h"
 
 namespace tw {
 namespace {
 
+using test::Picture;
+using test::Pixel;
+using test::addSeaAndBox;
+using test::load;
+using test::pushKey;
+using test::pushMouse;
+
 constexpr int kWidth = 320, kHeight = 180;
-
-struct Pixel {
-  int r, g, b;
-};
-
-// A decoded PNG.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  Pixel at(int x, int y) const {
-    const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Picture load(const std::string& path) {
-  Picture pic;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-  if (!data) return pic;
-  pic.rgb.assign(data, data + std::size_t(pic.width) * pic.height * 3);
-  stbi_image_free(data);
-  return pic;
-}
 
 class WindowTest : public test::EngineTest {
  protected:
@@ -79,22 +63,6 @@ class WindowTest : public test::EngineTest {
   ~WindowTest() override {
     std::error_code ignored;
     std::filesystem::remove(shot, ignored);
-  }
-
-  // Sea at 0, a red box ahead of a camera that looks slightly down at it.
-  GameObject& seaAndBox() {
-    scene().create("sea").add<Sea>();
-    GameObject& box = scene().create("box");
-    box.setPosition(Vec3(0.0f, 1.0f, 4.0f));
-    box.add<MeshShape>([](MeshShape& m) {
-      m.color = Vec3(0.9f, 0.1f, 0.1f);
-      m.size = Vec3(2.0f);
-    });
-    GameObject& camera = scene().create("camera");
-    camera.setPosition(Vec3(0.0f, 2.0f, -4.0f));
-    camera.lookAt(Vec3(0.0f, 1.0f, 4.0f));
-    camera.add<Camera>();
-    return box;
   }
 
   // A button whose centre is at canvas (80, 135): a quarter across, three quarters up.
@@ -130,32 +98,11 @@ class WindowTest : public test::EngineTest {
   std::vector<std::string> events;
 };
 
-void pushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
-
 void pushFinger(Uint32 type, float x, float y) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.x = x;
   e.tfinger.y = y;
-  SDL_PushEvent(&e);
-}
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = key;
   SDL_PushEvent(&e);
 }
 
@@ -182,7 +129,7 @@ void pushQuit() {
 }
 
 TEST_F(WindowTest, DrawsSkyAboveSeaAndTheShapesBetween) {
-  seaAndBox();
+  addSeaAndBox(scene());
   scene().create("label").add<Text>([](Text& t) { t.text = "Hello"; });
   options.frames = 3;
   options.screenshotPath = shot;
@@ -211,7 +158,7 @@ TEST_F(WindowTest, DrawsSkyAboveSeaAndTheShapesBetween) {
 }
 
 TEST_F(WindowTest, DenseFogTurnsTheSceneToTheFogColour) {
-  seaAndBox();
+  addSeaAndBox(scene());
   RenderSettings& fog = RenderSettings::current();
   fog.fogColor = Color(0.8f, 0.2f, 0.6f, 1.0f);
   fog.fogDensity = 2.0f;
@@ -232,7 +179,7 @@ TEST_F(WindowTest, DenseFogTurnsTheSceneToTheFogColour) {
 // Shadows on and off, and a far clip short of the box: each picture against
 // the plain one (shadows off, the camera's own far clip).
 TEST_F(WindowTest, ShadowsFollowTheSettingsAndTheFarClipHidesWhatLiesBeyond) {
-  seaAndBox().setPosition(Vec3(0.0f, 2.5f, 4.0f));  // afloat: its shadow lies on the sea beside it
+  addSeaAndBox(scene()).setPosition(Vec3(0.0f, 2.5f, 4.0f));  // afloat: its shadow lies on the sea beside it
   options.frames = 1;
   options.screenshotPath = shot;
   RenderSettings& settings = RenderSettings::current();
@@ -269,7 +216,7 @@ TEST_F(WindowTest, ShadowsFollowTheSettingsAndTheFarClipHidesWhatLiesBeyond) {
 // Under the sea near the camera a shape shows through the water, tinted;
 // far out the water is opaque and hides it.
 TEST_F(WindowTest, WhatSwimsNearUnderTheSurfaceShowsThroughTheWater) {
-  GameObject& box = seaAndBox();
+  GameObject& box = addSeaAndBox(scene());
   options.frames = 1;
   options.screenshotPath = shot;
   const auto picture = [&](const Vec3& at) {
@@ -330,7 +277,7 @@ TEST_F(WindowTest, AFullScreenCoverHidesTheHudBeneathButNotTheView) {
   for (const bool cover : {true, false}) {
     SCOPED_TRACE(cover ? "a cover" : "an overlay");
     scene().clear();
-    seaAndBox();
+    addSeaAndBox(scene());
     options.frames = 1;
     options.screenshotPath = shot;
     Button& b = button();
@@ -566,7 +513,7 @@ TEST_F(WindowTest, DeviceScreenRequestsReachTheWindow) {
 }
 
 TEST_F(WindowTest, AScenarioInTheWindowDrawsItsFramesAndWritesWhatTheyShow) {
-  seaAndBox();
+  addSeaAndBox(scene());
   const std::string jpeg = shot + ".jpg";
   std::ostringstream out;
   const int code = driveWindow(engine, options, [&](DrivenWindow& window) {

@@ -36,57 +36,12 @@
 #include "platform/ui/rect_transform.h"
 #include "scenes/scene_registry.h"
 #include "support/engine_fixture.h"
+#include "support/window_test_support.h"
 
 namespace tw::test {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // Distinct colours, and the share of the most common one.
-  std::pair<std::size_t, double> variety() const {
-    std::map<int, int> counts;
-    int most = 0;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-      most = std::max(most, ++counts[rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]]);
-    return {counts.size(), double(most) / double(width * height)};
-  }
-  // Mean of each channel.
-  std::array<double, 3> mean() const {
-    std::array<double, 3> m{};
-    for (std::size_t i = 0; i < rgb.size(); ++i) m[i % 3] += rgb[i];
-    for (double& c : m) c /= double(width * height);
-    return m;
-  }
-};
-
-Picture load(const std::string& path) {
-  Picture pic;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-  if (!data) return pic;
-  pic.rgb.assign(data, data + std::size_t(pic.width) * pic.height * 3);
-  stbi_image_free(data);
-  return pic;
-}
-
-void pushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
 
 class WindowPlay : public EngineTest {
  protected:
