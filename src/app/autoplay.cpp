@@ -130,8 +130,7 @@ double Autoplay::now() const { return engine_.time(); }
 double Autoplay::clock() const { return engine_.unscaledTime(); }
 
 Vec2 Autoplay::screen() const {
-  const Device& device = Device::of(engine_);
-  return Vec2(float(device.screenWidth()), float(device.screenHeight()));
+  return Device::of(engine_).canvasSize();
 }
 
 bool Autoplay::reachable(const Button& b) const {

@@ -17,7 +17,7 @@ namespace tw {
 
 class Scene;
 
-// Draw the UI of `scene` on a screen of this size (canvas units are pixels)
+// Draw the UI of `scene` on a canvas of this size (ImGui draws in canvas units)
 // at game time `time`; `clips` follows the labels' animations. Call between
 // ImGui::NewFrame() and ImGui::Render().
 void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips);

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,12 @@ namespace {
 
 constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kHudFontPixels = 24.0f;
+// The UI is laid out on a canvas this many units high and as wide as the
+// window's shape makes it, drawn scaled by window height / canvas height, so a
+// larger window (full screen on a large display) shows the same HUD, only
+// larger. A window less high than this draws one unit a pixel, keeping text
+// at the size it was written for.
+constexpr float kCanvasHeight = 720.0f;
 constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
 // Switches the device between reachable and not, so the connectivity gate can be seen at work.
 constexpr const char* kNetworkToggleKey = "F6";
@@ -68,6 +75,11 @@ class FrontEnd : public DrivenWindow {
   void pointerAt(float x, float y) { pointer_ = Vec2(x, y); }
   void pointerButton(bool down);
   void reportScreen();
+  // Window pixels per canvas unit, and the canvas's size in its units.
+  float canvasScale() const;
+  Vec2 canvasSize() const;
+  void reportCanvas();
+  void fitFont(float pixelsPerUnit);
   void applyDeviceRequests();
 
   Engine& engine_;
@@ -75,6 +87,8 @@ class FrontEnd : public DrivenWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool imgui_ = false;
+  bool hudFont_ = false;
+  float fontPixels_ = kHudFontPixels;  // the size the HUD font is rasterised at
   bool rendererReady_ = false;
   Renderer renderer_;
   FrameFences fences_;
@@ -144,7 +158,7 @@ bool FrontEnd::open() {
   io.IniFilename = nullptr;  // runs and tests leave no imgui.ini behind
   io.LogFilename = nullptr;
   std::error_code missing;
-  if (std::filesystem::exists(kHudFont, missing)) io.Fonts->AddFontFromFileTTF(kHudFont, kHudFontPixels);
+  if ((hudFont_ = std::filesystem::exists(kHudFont, missing))) io.Fonts->AddFontFromFileTTF(kHudFont, kHudFontPixels);
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -170,6 +184,37 @@ void FrontEnd::reportScreen() {
   seenWidth_ = device.screenWidth();
   seenHeight_ = device.screenHeight();
   seenVibrations_ = device.vibrationCount();
+  reportCanvas();
+}
+
+float FrontEnd::canvasScale() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return std::max(1.0f, float(height) / kCanvasHeight);
+}
+
+Vec2 FrontEnd::canvasSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return Vec2(float(std::max(width, 1)), float(std::max(height, 1))) / canvasScale();
+}
+
+// Game code lays out, hit-tests and slides the UI in canvas units.
+void FrontEnd::reportCanvas() { Device::of(engine_).setCanvasSize(canvasSize()); }
+
+// The HUD font is rasterised at the size its text is drawn in pixels, so text
+// stays sharp on a large window; its sizes stay in canvas units. Call between
+// the backends' new frame and ImGui's.
+void FrontEnd::fitFont(float pixelsPerUnit) {
+  const float pixels = std::round(kHudFontPixels * pixelsPerUnit);
+  if (!hudFont_ || pixels == fontPixels_) return;
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  io.Fonts->AddFontFromFileTTF(kHudFont, pixels);
+  io.FontGlobalScale = kHudFontPixels / pixels;
+  fontPixels_ = pixels;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
 FrontEnd::~FrontEnd() {
@@ -264,12 +309,13 @@ void FrontEnd::readEvents() {
     ImGui_ImplSDL2_ProcessEvent(&e);
     handle(e);
   }
-  // The engine's pointer is in canvas units: pixels up from the bottom left, like the UI's rects.
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  const Vec2 canvasPointer(pointer_.x, float(height) - pointer_.y);
+  // The engine's pointer is in canvas units, up from the bottom left like the UI's rects.
+  reportCanvas();
+  const float scale = canvasScale();
+  const Vec2 canvas = canvasSize();
+  const Vec2 canvasPointer(pointer_.x / scale, canvas.y - pointer_.y / scale);
   engine_.input().setPointer(canvasPointer, pointerDown_ || pressLatched_);
-  controls_.pointer(canvasPointer, wentDownThisTurn_, pointerDown_, Vec2(float(width), float(height)));
+  controls_.pointer(canvasPointer, wentDownThisTurn_, pointerDown_, canvas);
 }
 
 void FrontEnd::pointerButton(bool down) {
@@ -347,14 +393,19 @@ void FrontEnd::drawFrame() {
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // ImGui works in canvas units (y down); the backend maps them onto the drawable.
+  ImGuiIO& io = ImGui::GetIO();
+  const Vec2 screen = canvasSize();
+  const float scale = canvasScale();
+  io.DisplaySize = ImVec2(screen.x, screen.y);
+  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / screen.x, float(drawnHeight_) / screen.y);
+  fitFont(float(drawnHeight_) / screen.y);
   // The backend polls the mouse, and only with focus; the pointer tracked from
   // events works for touches and windows without focus too.
-  ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = ImVec2(pointer_.x, pointer_.y);
+  io.MousePos = ImVec2(pointer_.x / scale, pointer_.y / scale);
   io.MouseDown[0] = pointerDown_ || pressLatched_;
   pressLatched_ = false;
   ImGui::NewFrame();
-  const Vec2 screen(io.DisplaySize.x, io.DisplaySize.y);
   drawHud(engine_.scene(), screen, engine_.time(), hudClips_);
   drawAds(engine_, screen);
   ImGui::Render();

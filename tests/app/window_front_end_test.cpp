@@ -382,6 +382,48 @@ TEST_F(WindowTest, ThePointerReachesTheEngineInCanvasUnits) {
   EXPECT_EQ(seen[2].first, Vec2(80.0f, 135.0f));
 }
 
+// A window 1.5 times the canvas's height: the HUD is laid out on a 1280 x 720
+// canvas and drawn 1.5 times as large where its rects say, and a press at the
+// drawn button's centre reaches it in canvas units.
+TEST_F(WindowTest, ALargerWindowDrawsTheHudScaledAndPointsInCanvasUnits) {
+  options.width = 1920;
+  options.height = 1080;
+  GameObject& o = scene().create("button");
+  o.add<RectTransform>([](RectTransform& r) {
+    r.anchor = Vec2(0.0f);  // the bottom-left corner
+    r.anchoredPosition = Vec2(200.0f, 100.0f);
+    r.size = Vec2(120.0f, 80.0f);
+  });
+  o.add<Image>([](Image& i) { i.sprite = "health"; });  // drawn red
+  Button& b = o.add<Button>();
+  b.onClick.addListener([this] { events.push_back("click"); });
+  // Canvas x 140..260, y 60..140: window pixels x 210..390, y 870..990 down from the top.
+  at(2, [] { pushMouse(SDL_MOUSEMOTION, 300, 930), pushMouse(SDL_MOUSEBUTTONDOWN, 300, 930); });
+  at(4, [] { pushMouse(SDL_MOUSEBUTTONUP, 300, 930); });
+  Vec2 pressedAt(0.0f);
+  sample = [&](int frame) {
+    if (frame == 3) pressedAt = engine.input().pointerPosition();
+  };
+  options.frames = 6;
+  options.screenshotPath = shot;
+  ASSERT_EQ(run(), kWindowOk);
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
+  EXPECT_EQ(pressedAt, Vec2(200.0f, 100.0f));
+  EXPECT_EQ(Device::current().canvasSize(), Vec2(1280.0f, 720.0f));
+
+  const Picture pic = load(shot);
+  ASSERT_EQ(pic.width, 1920);
+  const struct {
+    int x, y;
+    bool inside;
+  } points[] = {{215, 930, true},  {385, 930, true},  {300, 875, true},  {300, 985, true},
+                {205, 930, false}, {395, 930, false}, {300, 865, false}, {300, 995, false}};
+  for (const auto& p : points) {
+    const Pixel c = pic.at(p.x, p.y);
+    EXPECT_EQ(c.r > c.g + 40 && c.r > c.b + 40, p.inside) << "at " << p.x << ", " << p.y;
+  }
+}
+
 TEST_F(WindowTest, KeysReachTheEngineBySdlName) {
   // F5 tapped within one frame; W pressed and kept down.
   at(2, [] { pushKey(SDL_KEYDOWN, SDLK_F5), pushKey(SDL_KEYUP, SDLK_F5), pushKey(SDL_KEYDOWN, SDLK_w); });

@@ -43,9 +43,8 @@ void UI_SlideIn::onEnable() { OpenWindow(); }
 // A panel sent out by CloseWindow and opened again slides back to where it rests.
 void UI_SlideIn::OpenWindow() {
   anchoredPosition = restingPosition;
-  const Device& device = Device::current();
-  const float width = static_cast<float>(device.screenWidth());
-  const float height = static_cast<float>(device.screenHeight());
+  const Vec2 canvas = Device::current().canvasSize();
+  const float width = canvas.x, height = canvas.y;
   switch (slideType) {
     case SlideType::FromBottom:
       startingPosition.y = -height - startingPosition.y;
@@ -69,6 +68,6 @@ void UI_SlideIn::update() {
   if (RectTransform* rect = rectObject.get()) rect->anchoredPosition = startingPosition;
 }
 
-void UI_SlideIn::CloseWindow() { anchoredPosition.y = kClosedHeights * static_cast<float>(Device::current().screenHeight()); }
+void UI_SlideIn::CloseWindow() { anchoredPosition.y = kClosedHeights * Device::current().canvasSize().y; }
 
 }  // namespace tw

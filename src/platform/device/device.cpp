@@ -82,6 +82,11 @@ void Device::setResolution(int width, int height, bool fullScreen) {
             (fullScreen ? ", full screen" : ", windowed"));
 }
 
+Vec2 Device::canvasSize() const {
+  if (canvas_.x > 0.0f && canvas_.y > 0.0f) return canvas_;
+  return Vec2(float(screenWidth_), float(screenHeight_));
+}
+
 void Device::setDisplaySize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   displayWidth_ = width;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/enum_names.h"
+#include "platform/core/math.h"
 
 struct ifaddrs;
 
@@ -60,6 +61,11 @@ class Device {
   int displayWidth() const { return displayWidth_; }
   int displayHeight() const { return displayHeight_; }
   void setDisplaySize(int width, int height);
+  // The UI's canvas, in the units its rects are laid out in: the screen's
+  // size, unless the window front end reports a canvas of its own (one that
+  // keeps a reference height however large the window is).
+  Vec2 canvasSize() const;
+  void setCanvasSize(const Vec2& size) { canvas_ = size; }
   ScreenOrientation orientation() const { return orientation_; }
   void setOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
 
@@ -81,6 +87,7 @@ class Device {
   bool fullScreen_ = false;
   int displayWidth_ = 1920;
   int displayHeight_ = 1080;
+  Vec2 canvas_{0.0f};  // none reported
   ScreenOrientation orientation_ = ScreenOrientation::Auto;
   // The interface scan is cached briefly: callers ask every frame.
   mutable double autoCheckedAt_ = -1.0;

@@ -20,8 +20,7 @@ DragInput& DragInput::current() { return Engine::current().installed<DragInput>(
 // element above it that takes pointer hits (a panel, a button) keeps the
 // press for itself, or for a draggable element it lies in.
 DragHandler* DragInput::handlerAt(const Vec2& point) const {
-  const Device& device = Device::current();
-  const Vec2 screen(float(device.screenWidth()), float(device.screenHeight()));
+  const Vec2 screen = Device::current().canvasSize();
   // UI elements in their objects' creation order; the last created is on top.
   const std::vector<RectTransform*> elements = Engine::current().scene().findComponents<RectTransform>();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {

@@ -6,10 +6,7 @@
 
 namespace tw {
 namespace {
-Vec2 screenSize() {
-  const Device& device = Device::current();
-  return Vec2(float(device.screenWidth()), float(device.screenHeight()));
-}
+Vec2 screenSize() { return Device::current().canvasSize(); }
 }  // namespace
 
 Vec3 overlayPosition(const GameObject& object) {

@@ -32,8 +32,7 @@ FirstPerson addFirstPersonPlayer(Scene& scene, const FirstPersonParams& params) 
   const Ref<RectTransform> stickRect = stick.get<RectTransform>();
   drag.onDrag.addListener([j, stickRect] {
     if (!j || !stickRect) return;
-    const Device& device = Device::current();
-    const Rect r = stickRect->rectOn(Vec2(float(device.screenWidth()), float(device.screenHeight())));
+    const Rect r = stickRect->rectOn(Device::current().canvasSize());
     const Vec2 half = r.size() * 0.5f;
     if (half.x > 0.0f && half.y > 0.0f) j->setValue((Engine::current().input().pointerPosition() - r.centre()) / half);
   });
