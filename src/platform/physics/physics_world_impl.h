@@ -15,6 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +88,24 @@ struct PhysicsEvent {
   Collider* a;
   Collider* b;
 };
+
+// A manifold point this close counts as touching: resting spheres and
+// capsules hover around distance 0 and would flicker with a strict test.
+constexpr btScalar kTouching = 1e-3f;
+
+inline BodyState* stateOf(const btCollisionObject* o) { return static_cast<BodyState*>(o->getUserPointer()); }
+inline BodyState* stateOf(const btBroadphaseProxy* p) {
+  return stateOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+inline std::uint64_t pairKey(const BodyState& a, const BodyState& b) {
+  return (std::uint64_t(std::min(a.id, b.id)) << 32) | std::max(a.id, b.id);
+}
+
+// The overlap filter that asks mayCollide, and the near callback that settles
+// box-trigger pairs without Bullet's contact generation (physics_pairs.cpp).
+std::unique_ptr<btOverlapFilterCallback> makePairFilter();
+void pairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 struct PhysicsWorld::Impl {
   Impl();

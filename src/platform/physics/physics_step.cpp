@@ -1,0 +1,80 @@
+// The fixed step: poses in, one Bullet step, dynamic poses out.
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace tw {
+
+// ---- poses ----
+
+void PhysicsWorld::Impl::syncPoses() {
+  for (std::size_t i = 0; i < states.size(); ++i) syncPose(*states[i]);
+}
+
+// A body whose object game code moved (its revision changed), or whose
+// parent moved it, is put where the object is. Our own write-back does not
+// count as a revision, so the two never fight.
+void PhysicsWorld::Impl::syncPose(BodyState& s) {
+  const GameObject& o = *s.object;
+  const bool parented = o.parent() != nullptr;
+  if (!parented && !s.carrier && o.poseRevision() == s.revision) return;
+  if (GameObject* carrier = parented ? findCarrier(o) : nullptr; carrier != s.carrier) {
+    s.carrier = carrier;
+    refreshPairs(s);
+  }
+  s.revision = o.poseRevision();
+  s.objectScale = o.lossyScale();
+  const Vec3 p = o.position();
+  const Quat q = o.rotation();
+  if (p == s.position && q == s.rotation) return;
+  s.position = p;
+  s.rotation = q;
+  const btTransform pose(toBt(q), toBt(p));
+  btRigidBody& rb = *s.rb;
+  switch (s.kind) {
+    case MotionKind::Dynamic:
+      rb.setCenterOfMassTransform(pose);  // keeps the velocity
+      rb.activate(true);
+      boundsStale = true;  // the step updates the bounds of moving bodies
+      break;
+    case MotionKind::Kinematic:
+      rb.setWorldTransform(pose);  // its velocity comes from the move, at the next step
+      boundsStale = true;
+      break;
+    case MotionKind::Static:
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      world.updateSingleAabb(&rb);
+      break;
+  }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  for (auto& sp : states) {
+    BodyState& s = *sp;
+    if (s.kind != MotionKind::Dynamic || !s.rb->isActive()) continue;
+    const btTransform& t = s.rb->getWorldTransform();
+    s.object->setPoseFromSimulation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    // Read back: under a parent the world pose goes through the parent's transform.
+    s.position = s.object->position();
+    s.rotation = s.object->rotation();
+  }
+}
+// ---- the step ----
+
+void PhysicsWorld::Impl::step(float dt) {
+  fixedDt = dt;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    syncPose(*states[i]);
+    applySettings(*states[i]);
+    applyPairRules(*states[i]);
+  }
+  // maxSubSteps 0: exactly one step of dt, after which Bullet clears the forces.
+  triggerTouches.clear();
+  world.stepSimulation(dt, 0);
+  boundsStale = true;  // Bullet computes them before it moves the bodies
+  writeBack();
+  gatherEvents();
+}
+
+}  // namespace tw
