@@ -15,7 +15,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/autoplay.h"
+#include "app/play/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/scenario_runner.h"
+#include "app/play/scenario_runner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tw::ScenarioRunner::check(std::string(reinterpret_cast<const char*>(data), size), "fuzz.scn");

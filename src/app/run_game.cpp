@@ -3,12 +3,12 @@
 #include <iostream>
 #include <optional>
 
-#include "app/autoplay.h"
+#include "app/play/autoplay.h"
 #include "app/command_line.h"
-#include "app/headless_run.h"
-#include "app/scenario_runner.h"
-#include "app/window_bench.h"
-#include "app/window_front_end.h"
+#include "app/play/headless_run.h"
+#include "app/play/scenario_runner.h"
+#include "app/desktop/window_bench.h"
+#include "app/desktop/window_front_end.h"
 #include "game/ads/ad_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "app/autoplay.h"
+#include "app/play/autoplay.h"
 #include "game/hook/instantiatehook.h"
 #include "game/state/resource_kinds.h"
 #include "platform/core/random.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_front_end.h"
+#include "app/desktop/window_front_end.h"
 #include "game/hook/collideandgetobjectback.h"
 #include "game/hook/instantiatehook.h"
 #include "game/survival/fog_looks.h"

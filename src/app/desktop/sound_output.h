@@ -1,0 +1,57 @@
+#pragma once
+// Sound out of the window front end. Audio sources only record the one-shots
+// they were asked to play (clips are names), so each new one-shot is heard as
+// its clip's sound from the sound bank, synthesised when the device opens, at
+// the recorded volume. Without an audio device the game runs silent.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "app/render/sound_bank.h"
+
+namespace tw {
+
+class Scene;
+
+class SoundOutput {
+ public:
+  SoundOutput() = default;
+  ~SoundOutput() { close(); }
+  SoundOutput(const SoundOutput&) = delete;
+  SoundOutput& operator=(const SoundOutput&) = delete;
+
+  // Open the default audio device; false, with one warning line, when there is none.
+  bool open();
+  void close();
+  bool isOpen() const { return device_ != 0; }
+
+  // Start the sound of every one-shot recorded since the last call.
+  void playNew(const Scene& scene);
+  // Sounds started since the device opened.
+  int soundsStarted() const { return soundsStarted_; }
+
+ private:
+  struct Voice {
+    const std::vector<float>* samples;  // in the bank
+    std::size_t at;
+    float volume;
+  };
+  static void callback(void* self, Uint8* stream, int length);
+  void mix(float* out, int samples);
+
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 48000;
+  std::vector<Voice> voices_;  // touched by the audio thread under the device lock
+  // One-shots already heard, per audio source: its object's slot and generation, and the source.
+  using SourceKey = std::tuple<std::uint32_t, std::uint32_t, const void*>;
+  std::map<SourceKey, std::size_t> heard_;
+  std::unique_ptr<SoundBank> bank_;
+  int soundsStarted_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,103 @@
+#include "app/desktop/window_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace tw {
+namespace {
+
+// The first frames compile shaders and fill caches; they are not what a player sees for long.
+constexpr int kWarmUpFrames = 30;
+// The resident size is sampled this often, to show whether it stays flat.
+constexpr int kMemorySamples = 10;
+
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM"), 0 where there is none.
+double statusMB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
+  return 0.0;
+}
+
+// CPU seconds the process has used, all threads (the rasteriser's included).
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The machine's one-minute load average: frame times on a busy machine say less.
+std::string loadAverage() {
+  std::ifstream load("/proc/loadavg");
+  std::string first;
+  load >> first;
+  return first.empty() ? "unknown" : first;
+}
+
+double percentile(std::vector<double> sorted, double p) {
+  if (sorted.empty()) return 0.0;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * double(sorted.size())))];
+}
+
+std::string fixed(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+}  // namespace
+
+int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
+  if (options.frames <= 0) options.frames = kBenchFrames;
+  options.vsync = false;
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> starts;
+  starts.reserve(std::size_t(options.frames) + 1);
+  std::vector<std::pair<int, double>> resident;
+  const int sampleEvery = std::max(1, options.frames / kMemorySamples);
+  double cpuAtWarmUp = 0.0;
+  auto inner = options.beforeFrame;
+  options.beforeFrame = [&](int frame) {
+    starts.push_back(Clock::now());
+    if (frame == kWarmUpFrames + 1) cpuAtWarmUp = cpuSeconds();
+    if (frame % sampleEvery == 0) resident.emplace_back(frame, statusMB("VmRSS"));
+    if (inner) inner(frame);
+  };
+  const int code = runWindow(engine, options);
+  starts.push_back(Clock::now());
+  const double cpu = cpuSeconds() - cpuAtWarmUp;
+
+  // Frame i lasts from its start to the next frame's.
+  std::vector<double> ms;
+  for (std::size_t i = kWarmUpFrames; i + 1 < starts.size(); ++i)
+    ms.push_back(std::chrono::duration<double, std::milli>(starts[i + 1] - starts[i]).count());
+  double total = 0.0;
+  for (double m : ms) total += m;
+  const double mean = ms.empty() ? 0.0 : total / double(ms.size());
+  const char* threads = std::getenv("LP_NUM_THREADS");
+
+  out << "bench: " << starts.size() - 1 << " frames at " << options.width << "x" << options.height
+      << ", LP_NUM_THREADS=" << (threads && *threads ? threads : "(all)") << ", load average " << loadAverage()
+      << "\n";
+  out << "frame time ms: mean " << fixed(mean) << ", median " << fixed(percentile(ms, 0.5)) << ", 95th "
+      << fixed(percentile(ms, 0.95)) << ", worst " << fixed(percentile(ms, 1.0)) << " ("
+      << fixed(mean > 0.0 ? 1000.0 / mean : 0.0) << " frames per second); CPU time "
+      << fixed(ms.empty() ? 0.0 : cpu * 1000.0 / double(ms.size())) << " ms a frame, all threads\n";
+  out << "memory MB: peak " << fixed(statusMB("VmHWM")) << "; resident by frame:";
+  for (const auto& [frame, mb] : resident) out << " " << frame << ":" << fixed(mb);
+  out << "\n";
+  return code;
+}
+
+}  // namespace tw

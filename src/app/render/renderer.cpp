@@ -1,0 +1,744 @@
+#include "app/render/renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/media/animation_player.h"
+#include "platform/media/camera.h"
+#include "platform/media/line_renderer.h"
+#include "platform/media/mesh_shape.h"
+#include "platform/media/particle_system.h"
+#include "platform/media/render_settings.h"
+#include "platform/media/sea.h"
+
+namespace tw {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Towards the sun: high, behind the default view and a little to its left,
+// so shadows fall away from the camera.
+const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
+const Vec3 kZenith{0.30f, 0.52f, 0.80f};
+const Vec3 kHorizon{0.72f, 0.82f, 0.90f};
+const Vec3 kLineColor{0.92f, 0.92f, 0.86f};
+constexpr float kShadowAlpha = 0.35f;
+// Seen from above, the water at the camera lets this much of what is in it
+// show (the shark, a sinking hook, the raft's underside), fading to none kSeaClearRange out.
+constexpr float kSeaOpacityNear = 0.55f;
+constexpr float kSeaClearRange = 25.0f;
+
+// The first line of every shader: a desktop context takes 330 core, GLSL ES
+// 3.00 its version and a default precision; nothing else in the shaders changes.
+const char* versionLine(ShaderDialect dialect) {
+  return dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+// Shader pieces shared between stages, put together by link().
+constexpr const char* kCameraUniform = "uniform vec3 uCameraPos;\n";
+
+// Fog is worked out per vertex: the keep factor is exp(-density * distance),
+// faded to nothing over the last fifth before the far clip plane.
+constexpr const char* kFogFunction = R"(
+uniform float uFogDensity;
+uniform float uFarClip;
+float fogKeep(vec3 world) {
+  float d = length(uCameraPos - world);
+  return exp(-uFogDensity * d) * clamp((uFarClip - d) / (0.2 * uFarClip), 0.0, 1.0);
+}
+)";
+
+// Sunlight, a highlight (a power of 64 by repeated squaring) and, at grazing
+// angles, a reflection of the sky; `uUnlit` 1 gives the plain colour.
+constexpr const char* kLighting = R"(
+uniform vec3 uColor;
+uniform float uAlpha;
+uniform float uUnlit;
+uniform float uSpecular;
+uniform float uReflection;
+uniform vec3 uSkyColor;
+uniform vec3 uLightDir;
+uniform vec4 uFogColor;
+vec3 shade(vec3 world, vec3 normal) {
+  vec3 v = normalize(uCameraPos - world);
+  vec3 n = normalize(normal);
+  float facing = dot(n, v);
+  if (facing < 0.0) {  // two-sided: the sea seen from below, open shapes
+    n = -n;
+    facing = -facing;
+  }
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float shine = max(dot(n, normalize(uLightDir + v)), 0.0);
+  shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
+  vec3 lit = uColor * (0.38 + 0.62 * diffuse) + vec3(shine * uSpecular);
+  float fresnel = 1.0 - facing;
+  fresnel *= fresnel;
+  lit = mix(lit, uSkyColor, fresnel * fresnel * uReflection);
+  return mix(lit, uColor, uUnlit);
+}
+)";
+
+constexpr const char* kShapeVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out float vKeep;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  // Shapes are scaled along their own axes, so the inverse transpose keeps normals true.
+  vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+  vKeep = fogKeep(world.xyz);
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The same two waves as Sea::waveOffset, with their slopes for the normal.
+// The sea covers half the screen, so it is lit per vertex; its grid is fine
+// near the camera, where that shows.
+constexpr const char* kSeaVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uCentre;
+uniform float uExtent;
+uniform float uTime;
+uniform vec3 uWave;  // height, wave number (2 pi / length), speed
+uniform float uClearRange;
+out vec4 vColor;
+void main() {
+  // Cells grow with distance from the centre: fine near the camera, coarse in the fog.
+  vec2 grid = aPos.xz * 2.0;
+  vec2 xz = uCentre.xz + sign(grid) * grid * grid * 0.5 * uExtent;
+  float k = uWave.y;
+  float a = dot(vec2(0.96, 0.28), xz) * k - uWave.z * k * uTime;
+  float b = dot(vec2(-0.38, 0.92), xz) * k * 1.7 - uWave.z * k * 1.3 * uTime;
+  float h = uWave.x * (0.6 * sin(a) + 0.4 * sin(b));
+  vec2 slope = uWave.x * (0.6 * cos(a) * k * vec2(0.96, 0.28) + 0.4 * cos(b) * k * 1.7 * vec2(-0.38, 0.92));
+  // Far away the grid is too coarse for the ripples' shading: smooth it out there.
+  float far = length(xz - uCentre.xz) / 150.0;
+  slope /= 1.0 + far * far;
+  vec3 world = vec3(xz.x, uCentre.y + h, xz.y);
+  // Near the camera the water lets what swims in it show through (uAlpha is
+  // its opacity there); farther out, and as fog thickens, it turns opaque.
+  float keep = fogKeep(world);
+  float through = (1.0 - uAlpha) * clamp(1.0 - length(world - uCameraPos) / uClearRange, 0.0, 1.0) * keep;
+  vColor = vec4(mix(uFogColor.rgb, shade(world, vec3(-slope.x, 1.0, -slope.y)), keep), 1.0 - through);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kShapeFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in float vKeep;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorld, vNormal), vKeep), uAlpha); }
+)";
+
+constexpr const char* kSeaFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A full-screen triangle at the far plane, drawn last: only pixels nothing
+// else covered shade it. Each pixel's view direction picks a sky colour,
+// fogged towards the horizon as much as the farthest sea is.
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);  // depth 1: behind everything drawn
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec4 uFogColor;
+uniform float uHorizonFog;
+out vec4 fragColor;
+void main() {
+  vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+  fragColor = vec4(mix(sky, uFogColor.rgb, uHorizonFog * pow(1.0 - up, 4.0)), 1.0);
+}
+)";
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<GLuint> indices;
+
+  // Two triangles a-b-c, a-c-d.
+  void quad(GLuint a, GLuint b, GLuint c, GLuint d) { indices.insert(indices.end(), {a, b, c, a, c, d}); }
+};
+
+MeshData boxData() {
+  MeshData m;
+  const Vec3 axes[3] = {kRight, kUp, kForward};
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec3 n = axes[axis] * side;
+      const Vec3 u = axes[(axis + 1) % 3] * 0.5f;
+      const Vec3 v = axes[(axis + 2) % 3] * 0.5f;
+      const Vec3 c = n * 0.5f;
+      const auto base = static_cast<GLuint>(m.vertices.size());
+      for (const Vec3& p : {c - u - v, c + u - v, c + u + v, c - u + v}) m.vertices.push_back({p, n});
+      m.quad(base, base + 1, base + 2, base + 3);
+    }
+  return m;
+}
+
+// A sphere of diameter 1 in rings; for a capsule the upper half is lifted and
+// the lower half lowered by `stretch`, the equator ring doubled between them.
+MeshData roundData(float stretch, int kRings = 16, int kSegments = 24) {
+  MeshData m;
+  for (int ring = 0; ring <= kRings + 1; ++ring) {
+    const int latitudeRing = ring <= kRings / 2 ? ring : ring - 1;
+    const float theta = kPi * static_cast<float>(latitudeRing) / kRings;
+    const float lift = ring <= kRings / 2 ? stretch : -stretch;
+    for (int seg = 0; seg <= kSegments; ++seg) {
+      const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+      const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+      m.vertices.push_back({n * 0.5f + Vec3(0.0f, lift, 0.0f), n});
+    }
+  }
+  const auto row = GLuint(kSegments + 1);
+  for (GLuint ring = 0; ring <= GLuint(kRings); ++ring)
+    for (GLuint seg = 0; seg < GLuint(kSegments); ++seg) {
+      const GLuint a = ring * row + seg;
+      m.quad(a, a + 1, a + row + 1, a + row);
+    }
+  return m;
+}
+
+MeshData cylinderData() {
+  constexpr int kSegments = 24;
+  MeshData m;
+  for (int seg = 0; seg <= kSegments; ++seg) {
+    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+    const Vec3 n(std::cos(phi), 0.0f, std::sin(phi));
+    m.vertices.push_back({n * 0.5f + Vec3(0.0f, 1.0f, 0.0f), n});
+    m.vertices.push_back({n * 0.5f - Vec3(0.0f, 1.0f, 0.0f), n});
+  }
+  for (GLuint seg = 0; seg < kSegments; ++seg) m.quad(seg * 2, seg * 2 + 1, seg * 2 + 3, seg * 2 + 2);
+  for (float side : {1.0f, -1.0f}) {
+    const auto centre = static_cast<GLuint>(m.vertices.size());
+    m.vertices.push_back({Vec3(0.0f, side, 0.0f), Vec3(0.0f, side, 0.0f)});
+    for (int seg = 0; seg <= kSegments; ++seg) {
+      const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+      m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, side, std::sin(phi) * 0.5f), Vec3(0.0f, side, 0.0f)});
+    }
+    for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {centre, centre + 1 + seg, centre + 2 + seg});
+  }
+  return m;
+}
+
+// A cone of diameter 1 and height 1, its apex up, its base closed.
+MeshData coneData() {
+  constexpr int kSegments = 16;
+  MeshData m;
+  const float slope = 0.5f;  // the side's normal leans up by radius over height
+  for (int seg = 0; seg <= kSegments; ++seg) {
+    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+    const Vec3 n = glm::normalize(Vec3(std::cos(phi), slope, std::sin(phi)));
+    m.vertices.push_back({Vec3(0.0f, 0.5f, 0.0f), n});
+    m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, -0.5f, std::sin(phi) * 0.5f), n});
+  }
+  for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {seg * 2, seg * 2 + 1, seg * 2 + 3});
+  const auto centre = static_cast<GLuint>(m.vertices.size());
+  m.vertices.push_back({Vec3(0.0f, -0.5f, 0.0f), -kUp});
+  for (int seg = 0; seg <= kSegments; ++seg) {
+    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
+    m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, -0.5f, std::sin(phi) * 0.5f), -kUp});
+  }
+  for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {centre, centre + 1 + seg, centre + 2 + seg});
+  return m;
+}
+
+MeshData planeData() {
+  MeshData m;
+  for (const Vec3& p : {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)}) m.vertices.push_back({p, kUp});
+  m.quad(0, 1, 2, 3);
+  return m;
+}
+
+// A grid over [-0.5, 0.5] in x and z; the sea shader places and displaces it.
+MeshData seaData(int cells) {
+  MeshData m;
+  for (int z = 0; z <= cells; ++z)
+    for (int x = 0; x <= cells; ++x)
+      m.vertices.push_back({Vec3(float(x) / cells - 0.5f, 0.0f, float(z) / cells - 0.5f), kUp});
+  const auto row = static_cast<GLuint>(cells + 1);
+  for (GLuint z = 0; z < GLuint(cells); ++z)
+    for (GLuint x = 0; x < GLuint(cells); ++x) m.quad(z * row + x, z * row + x + 1, (z + 1) * row + x + 1, (z + 1) * row + x);
+  return m;
+}
+
+void upload(GLuint& vao, GLuint& vbo, GLuint& ebo, GLsizei& count, const MeshData& data) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ebo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(GLuint)), data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(Vec3)));
+  glBindVertexArray(0);
+  count = static_cast<GLsizei>(data.indices.size());
+}
+
+void release(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+  if (vbo) glDeleteBuffers(1, &vbo);
+  if (ebo) glDeleteBuffers(1, &ebo);
+  if (vao) glDeleteVertexArrays(1, &vao);
+  vao = vbo = ebo = 0;
+}
+
+using Chunks = std::initializer_list<const char*>;
+
+// A shader from the version line and its chunks, in order.
+GLuint compile(GLenum kind, ShaderDialect dialect, Chunks chunks, const char* name) {
+  std::vector<const char*> sources{versionLine(dialect)};
+  sources.insert(sources.end(), chunks.begin(), chunks.end());
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, GLsizei(sources.size()), sources.data(), nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+    Log::error(std::string("window: the ") + name + " shader does not compile: " + info);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(ShaderDialect dialect, Chunks vertex, Chunks fragment, const char* name) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, dialect, vertex, name);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, dialect, fragment, name);
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char info[1024] = {};
+      glGetProgramInfoLog(program, sizeof info, nullptr, info);
+      Log::error(std::string("window: the ") + name + " shaders do not link: " + info);
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
+// Flattens geometry onto the horizontal plane y = level along the light.
+glm::mat4 shadowProjection(float level) {
+  glm::mat4 m(1.0f);
+  const float sx = kLightDir.x / kLightDir.y, sz = kLightDir.z / kLightDir.y;
+  m[1] = glm::vec4(-sx, 0.0f, -sz, 0.0f);
+  m[3] = glm::vec4(sx * level, level, sz * level, 1.0f);
+  return m;
+}
+
+glm::mat4 poseMatrix(const GameObject& o) {
+  return glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
+}
+
+glm::mat4 partMatrix(const Vec3& offset, const Vec3& euler, const Vec3& size) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(fromEuler(euler)), size);
+}
+
+// ---- animation of looks ----
+// A tail swings about a point at its front; a thrust pushes forward and back
+// once within kThrustSeconds of its object's latest clip.
+constexpr float kTailDegrees = 18.0f, kTailRate = 7.0f;
+constexpr double kThrustSeconds = 0.45;
+constexpr float kThrustReach = 0.35f;  // of the look's length
+// A jaw hinges at its back edge and snaps kBitesPerSecond times a second.
+constexpr float kJawDegrees = 35.0f, kBitesPerSecond = 2.5f;
+
+// `sinceClip`: seconds since the object's latest clip started (negative for
+// none); `biting`: that clip is a bite.
+glm::mat4 motionOf(const LookPart& part, const Look& look, double time, double sinceClip, bool biting) {
+  switch (part.motion) {
+    case Motion::Bite: {
+      if (!biting) return glm::mat4(1.0f);
+      const Vec3 hinge(part.offset.x, part.offset.y, part.offset.z - part.size.z * 0.5f);
+      const float open = kJawDegrees * std::abs(std::sin(kPi * kBitesPerSecond * float(sinceClip)));
+      return glm::translate(glm::mat4(1.0f), hinge) * glm::mat4_cast(fromEuler(Vec3(open, 0.0f, 0.0f))) *
+             glm::translate(glm::mat4(1.0f), -hinge);
+    }
+    case Motion::Tail: {
+      const Vec3 pivot(part.offset.x, part.offset.y, part.offset.z + part.size.y * 0.5f);
+      const float angle = kTailDegrees * std::sin(float(time) * kTailRate);
+      return glm::translate(glm::mat4(1.0f), pivot) * glm::mat4_cast(fromEuler(Vec3(0.0f, angle, 0.0f))) *
+             glm::translate(glm::mat4(1.0f), -pivot);
+    }
+    case Motion::Thrust: {
+      if (sinceClip < 0.0 || sinceClip > kThrustSeconds) return glm::mat4(1.0f);
+      const float push = std::sin(kPi * float(sinceClip / kThrustSeconds)) * kThrustReach;
+      return glm::translate(glm::mat4(1.0f), Vec3(0.0f, 0.0f, push * look.natural.z));
+    }
+    case Motion::None:
+      break;
+  }
+  return glm::mat4(1.0f);
+}
+
+// ---- particles ----
+constexpr double kBurstSeconds = 1.4;   // a burst flies this long after each play
+constexpr double kBubbleSeconds = 2.5;  // a bubble rises this long before it starts again
+constexpr float kParticleSize = 0.09f;
+
+// Steady pseudo-random numbers in [0, 1) for particle i.
+float scatter(int i, int salt) {
+  const std::uint32_t h = (std::uint32_t(i) * 2654435761u) ^ (std::uint32_t(salt) * 2246822519u);
+  return float((h ^ (h >> 15)) % 1000u) / 1000.0f;
+}
+
+bool nameHas(const GameObject& o, std::string_view word) {
+  std::string name = o.name();
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name.find(word) != std::string::npos;
+}
+
+}  // namespace
+
+int Renderer::particlesDrawn(int maxParticles) { return std::clamp(maxParticles / 8, maxParticles > 0 ? 1 : 0, 64); }
+
+bool Renderer::init(ShaderDialect dialect) {
+  if (!buildPrograms(dialect)) return false;
+  const MeshData data[kMeshKinds] = {boxData(),   roundData(0.0f), roundData(0.5f),       cylinderData(),
+                                     planeData(), coneData(),      roundData(0.0f, 4, 6)};
+  for (std::size_t i = 0; i < meshes_.size(); ++i)
+    upload(meshes_[i].vao, meshes_[i].vbo, meshes_[i].ebo, meshes_[i].indexCount, data[i]);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glBindVertexArray(0);
+  ready_ = true;
+  return true;
+}
+
+bool Renderer::buildPrograms(ShaderDialect dialect) {
+  shape_.id = link(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
+  sea_.id = link(dialect, {kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
+  skyProgram_ = link(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
+  if (!shape_.id || !sea_.id || !skyProgram_) return false;
+  for (Program* p : {&shape_, &sea_}) {
+    p->model = glGetUniformLocation(p->id, "uModel");
+    p->viewProj = glGetUniformLocation(p->id, "uViewProj");
+    p->color = glGetUniformLocation(p->id, "uColor");
+    p->alpha = glGetUniformLocation(p->id, "uAlpha");
+    p->unlit = glGetUniformLocation(p->id, "uUnlit");
+    p->specular = glGetUniformLocation(p->id, "uSpecular");
+    p->reflection = glGetUniformLocation(p->id, "uReflection");
+    p->skyColor = glGetUniformLocation(p->id, "uSkyColor");
+    p->cameraPos = glGetUniformLocation(p->id, "uCameraPos");
+    p->lightDir = glGetUniformLocation(p->id, "uLightDir");
+    p->fogColor = glGetUniformLocation(p->id, "uFogColor");
+    p->fogDensity = glGetUniformLocation(p->id, "uFogDensity");
+    p->farClip = glGetUniformLocation(p->id, "uFarClip");
+  }
+  seaCentre_ = glGetUniformLocation(sea_.id, "uCentre");
+  seaExtent_ = glGetUniformLocation(sea_.id, "uExtent");
+  seaTime_ = glGetUniformLocation(sea_.id, "uTime");
+  seaWave_ = glGetUniformLocation(sea_.id, "uWave");
+  seaClearRange_ = glGetUniformLocation(sea_.id, "uClearRange");
+  skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
+  skyFogColor_ = glGetUniformLocation(skyProgram_, "uFogColor");
+  skyHorizonFog_ = glGetUniformLocation(skyProgram_, "uHorizonFog");
+  glUseProgram(skyProgram_);
+  glUniform3fv(glGetUniformLocation(skyProgram_, "uZenith"), 1, glm::value_ptr(kZenith));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1, glm::value_ptr(kHorizon));
+  glUseProgram(0);
+  return true;
+}
+
+void Renderer::buildSea(int cells) {
+  release(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo);
+  upload(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo, seaMesh_.indexCount, seaData(cells));
+  seaCells_ = cells;
+}
+
+void Renderer::shutdown() {
+  for (Mesh& m : meshes_) release(m.vao, m.vbo, m.ebo);
+  release(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo);
+  GLuint none = 0;
+  release(lineVao_, lineVbo_, none);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  emptyVao_ = 0;
+  for (GLuint* p : {&shape_.id, &sea_.id, &skyProgram_}) {
+    if (*p) glDeleteProgram(*p);
+    *p = 0;
+  }
+  seaCells_ = 0;
+  ready_ = false;
+}
+
+void Renderer::setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
+                                 const RenderSettings& settings) {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
+  glUniform3fv(p.lightDir, 1, glm::value_ptr(kLightDir));
+  // Without fog, what fades out at the far clip fades into the horizon.
+  const Color fogColor = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
+  glUniform4fv(p.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform1f(p.fogDensity, settings.fog ? settings.fogDensity : 0.0f);
+  glUniform1f(p.farClip, farClip);
+  glUniform3fv(p.skyColor, 1, glm::value_ptr(kHorizon));
+  glUniform1f(p.alpha, 1.0f);
+  glUniform1f(p.unlit, 0.0f);
+  glUniform1f(p.specular, 0.0f);
+  glUniform1f(p.reflection, 0.0f);
+}
+
+void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  const float aspect = float(width) / float(height);
+
+  // The active camera, or a default view of the origin from behind and above.
+  Vec3 eye(0.0f, 6.0f, -14.0f);
+  glm::mat4 view = viewMatrixOf(eye, lookRotation(-eye));
+  float farClip = 1000.0f;
+  glm::mat4 projection = projectionMatrixOf(60.0f, aspect, 0.3f, farClip);
+  if (Camera* camera = Camera::active(scene)) {
+    camera->aspect = aspect;
+    eye = camera->gameObject().position();
+    view = camera->viewMatrix();
+    projection = camera->projectionMatrix();
+    farClip = camera->farClipPlane;
+  }
+  const glm::mat4 viewProj = projection * view;
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_CULL_FACE);  // shapes are two-sided: no winding to keep consistent
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glClearStencil(0);
+
+  // What lies under the water shows through it near the camera, so the
+  // shapes and lines come first and the sea is blended over them. Behind
+  // the water, where nothing is, lies its own deep colour.
+  std::vector<Sea*> seas;
+  for (Sea* sea : scene.findComponents<Sea>())
+    if (sea->enabled()) seas.push_back(sea);
+  const Vec3 deep = seas.empty() ? kHorizon : seas.front()->color * 0.55f;
+  glClearColor(deep.r, deep.g, deep.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  items_.clear();
+  collectShapes(scene, time);
+  collectParticles(scene, time);
+  clips_.sweep();
+  setCommonUniforms(shape_, viewProj, eye, farClip, settings);
+  glUniform1f(shape_.specular, 0.15f);
+  drawItems(false, 0.0f);
+  glUniform1f(shape_.specular, 0.0f);
+  glUniform1f(shape_.unlit, 1.0f);
+  glUniform3fv(shape_.color, 1, glm::value_ptr(kLineColor));
+  drawLines(scene);
+
+  // The sea: one grid centred under the camera, snapped to whole coarse cells
+  // so it does not swim as the camera moves. Where it shows (in front of
+  // everything else) it marks the stencil for the shadows. From under the
+  // surface it is opaque: the sky above is not seen through it.
+  const int cells = settings.quality().seaCells;
+  if (cells != seaCells_) buildSea(cells);
+  float seaLevel = 0.0f;
+  const bool haveSea = !seas.empty();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  for (Sea* sea : seas) {
+    seaLevel = sea->gameObject().position().y;
+    const float snap = sea->extent / float(cells) * 2.0f;
+    const Vec3 centre(std::floor(eye.x / snap) * snap, seaLevel, std::floor(eye.z / snap) * snap);
+    setCommonUniforms(sea_, viewProj, eye, farClip, settings);
+    glUniform3fv(sea_.color, 1, glm::value_ptr(sea->color));
+    glUniform1f(sea_.specular, 0.6f);
+    glUniform1f(sea_.reflection, 0.55f);
+    glUniform1f(sea_.alpha, eye.y > seaLevel ? kSeaOpacityNear : 1.0f);
+    glUniform1f(seaClearRange_, kSeaClearRange);
+    glUniform3fv(seaCentre_, 1, glm::value_ptr(centre));
+    glUniform1f(seaExtent_, sea->extent);
+    glUniform1f(seaTime_, sea->waveClock(time));
+    const float k = sea->waveLength > 0.0f ? 2.0f * kPi / sea->waveLength : 0.0f;
+    glUniform3f(seaWave_, sea->waveHeight, k, sea->waveSpeed);
+    glBindVertexArray(seaMesh_.vao);
+    glDrawElements(GL_TRIANGLES, seaMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+
+  // Shadows lie on the calm sea level, over the waves, on the sea pixels
+  // nothing stands in front of, darkening each once (the stencil goes from 1
+  // to 2); they make no sense seen from under water.
+  if (settings.shadows && haveSea && eye.y > seaLevel) {
+    setCommonUniforms(shape_, viewProj, eye, farClip, settings);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glUniform1f(shape_.unlit, 1.0f);
+    glUniform1f(shape_.alpha, kShadowAlpha);
+    glUniform3f(shape_.color, 0.0f, 0.03f, 0.06f);
+    drawItems(true, seaLevel);
+    glEnable(GL_DEPTH_TEST);
+  }
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+
+  // The sky last, into the pixels nothing covered (depth still 1).
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  const Color skyFog = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
+  glUniform4fv(skyFogColor_, 1, glm::value_ptr(skyFog));
+  // What fades out at the far clip meets a horizon of the same colour.
+  glUniform1f(skyHorizonFog_, 1.0f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+// Every enabled MeshShape on an active object, as its look or its plain shape.
+void Renderer::collectShapes(Scene& scene, double time) {
+  for (MeshShape* shape : scene.findComponents<MeshShape>()) {
+    if (!shape->enabled()) continue;
+    const GameObject& o = shape->gameObject();
+    const bool flat = shape->shape == ShapeKind::Plane;  // decks and floors cast no shadow
+    const auto plain = static_cast<MeshKind>(shape->shape);
+    const Vec3 extent = o.lossyScale() * shape->size * meshExtent(plain);
+    const Look* look = lookOf(o);
+    if (!look) {
+      items_.push_back({plain, poseMatrix(o) * glm::scale(glm::mat4(1.0f), o.lossyScale() * shape->size), shape->color, !flat});
+      continue;
+    }
+    double sinceClip = -1.0;
+    bool biting = false;
+    if (const AnimationPlayer* player = o.get<AnimationPlayer>(); player && !player->played().empty()) {
+      sinceClip = time - clips_.startedAt(*player, player->played().size(), time);
+      biting = player->current().find("bite") != std::string::npos;
+    }
+    const glm::mat4 base = poseMatrix(o) * glm::scale(glm::mat4(1.0f), fitScale(*look, extent));
+    for (const LookPart& part : look->parts)
+      items_.push_back({part.mesh, base * motionOf(part, *look, time, sinceClip, biting) * partMatrix(part.offset, part.euler, part.size),
+                        part.color, !flat});
+  }
+}
+
+// A playing particle system draws a burst after each play: spray flying up
+// and out and falling back; bubbles rise and start again. Its budget (the
+// maximum particle count, which quality tuning lowers) sets how many.
+void Renderer::collectParticles(Scene& scene, double time) {
+  for (ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
+    if (!system->enabled() || !system->isPlaying()) continue;
+    const GameObject& o = system->gameObject();
+    const double age = time - clips_.startedAt(*system, std::size_t(system->playCount()), time);
+    const bool bubbles = nameHas(o, "bubble");
+    if (!bubbles && age > kBurstSeconds) continue;
+    const Vec3 color = nameHas(o, "blood")                               ? Vec3(0.7f, 0.05f, 0.05f)
+                       : (nameHas(o, "craft") || nameHas(o, "spark")) ? Vec3(1.0f, 0.82f, 0.3f)
+                                                                       : Vec3(0.92f, 0.97f, 1.0f);
+    const int count = particlesDrawn(system->maxParticles);
+    const Vec3 origin = o.position();
+    for (int i = 0; i < count; ++i) {
+      const float a = scatter(i, 1) * 2.0f * kPi, out = scatter(i, 2), up = scatter(i, 3);
+      Vec3 at;
+      if (bubbles) {
+        const float t = float(std::fmod(age + scatter(i, 4) * kBubbleSeconds, kBubbleSeconds));
+        at = origin + Vec3(std::cos(a) * out * 0.8f + 0.05f * std::sin(t * 6.0f + a), t * 0.9f, std::sin(a) * out * 0.8f);
+      } else {
+        const float t = float(age);
+        const Vec3 velocity(std::cos(a) * out * 1.6f, 2.0f + up * 2.5f, std::sin(a) * out * 1.6f);
+        at = origin + velocity * t + Vec3(0.0f, -4.9f * t * t, 0.0f);
+      }
+      const float size = kParticleSize * (0.6f + 0.8f * scatter(i, 5));
+      items_.push_back({MeshKind::Blob, glm::scale(glm::translate(glm::mat4(1.0f), at), Vec3(size)), color, false});
+    }
+  }
+}
+
+void Renderer::drawItems(bool shadowPass, float seaLevel) {
+  const glm::mat4 flatten = shadowProjection(seaLevel + 0.02f);
+  for (const Item& item : items_) {
+    glm::mat4 model = item.model;
+    if (shadowPass) {
+      if (!item.castsShadow || model[3].y < seaLevel) continue;
+      model = flatten * model;
+    } else {
+      glUniform3fv(shape_.color, 1, glm::value_ptr(item.color));
+    }
+    const Mesh& mesh = meshes_[static_cast<std::size_t>(item.mesh)];
+    glUniformMatrix4fv(shape_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void Renderer::drawLines(Scene& scene) {
+  std::vector<Vec3> points;
+  for (LineRenderer* line : scene.findComponents<LineRenderer>()) {
+    if (!line->enabled()) continue;
+    points.push_back(line->position(0));
+    points.push_back(line->position(1));
+  }
+  if (points.empty()) return;
+  glUniformMatrix4fv(shape_.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+  glBindVertexArray(lineVao_);
+  glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);  // lines carry no normals; a zero one would shade them black
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(Vec3)), points.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, GLsizei(points.size()));
+}
+
+}  // namespace tw

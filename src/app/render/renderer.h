@@ -1,0 +1,85 @@
+#pragma once
+// The 3D view of the window front end: the sea, every MeshShape (as its
+// plain shape or, for the kinds a player must tell apart, as its look), line
+// renderers, particle bursts and the shadows of things above the sea, all
+// fogged from RenderSettings and faded out at the camera's far clip, with the
+// sky drawn last into what nothing else covered.
+//
+// It draws what the scene holds and changes nothing in it except the active
+// camera's aspect, which follows the window. It needs a current OpenGL 3.3
+// context from init() to shutdown(). Shaders keep to what GLSL ES 3.00 also
+// has: an OpenGL ES 3.0 context takes the same shaders under its own version line.
+//
+// The software rasteriser pays for every shaded pixel, so the shaders are
+// kept short: fog is worked out per vertex, highlights by repeated squaring.
+
+#include <array>
+#include <vector>
+
+#include "app/render/clip_clock.h"
+#include "app/render/gl.h"
+#include "app/render/looks.h"
+#include "platform/core/math.h"
+
+namespace tw {
+
+class Scene;
+class RenderSettings;
+
+// The shading language of the context: desktop GLSL 3.30 or GLSL ES 3.00.
+enum class ShaderDialect { Desktop330, Gles300 };
+
+class Renderer {
+ public:
+  // Compile the shaders and build the meshes; false, with one error line, when GL refuses.
+  bool init(ShaderDialect dialect = ShaderDialect::Desktop330);
+  // Release every GL object (the context must still be current).
+  void shutdown();
+  // Draw the scene at game time `time` into a framebuffer of width x height pixels.
+  void draw(Scene& scene, const RenderSettings& settings, double time, int width, int height);
+
+  // Particles drawn for a system with this budget (its maximum particle count).
+  static int particlesDrawn(int maxParticles);
+
+ private:
+  struct Mesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1, color = -1, alpha = -1, unlit = -1, specular = -1;
+    GLint cameraPos = -1, lightDir = -1, fogColor = -1, fogDensity = -1, farClip = -1, skyColor = -1, reflection = -1;
+  };
+  // One mesh to draw this frame.
+  struct Item {
+    MeshKind mesh;
+    glm::mat4 model;
+    Vec3 color;
+    bool castsShadow;
+  };
+
+  bool buildPrograms(ShaderDialect dialect);
+  void buildSea(int cells);
+  void collectShapes(Scene& scene, double time);
+  void collectParticles(Scene& scene, double time);
+  void drawItems(bool shadowPass, float seaLevel);
+  void drawLines(Scene& scene);
+  void setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
+                         const RenderSettings& settings);
+
+  Program shape_, sea_;
+  GLuint skyProgram_ = 0;
+  GLint skyInvViewProj_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
+  GLuint emptyVao_ = 0;
+  std::array<Mesh, kMeshKinds> meshes_{};
+  Mesh seaMesh_;
+  int seaCells_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0;
+  GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
+  bool ready_ = false;
+  std::vector<Item> items_;  // kept between frames for its storage
+  ClipClock clips_;
+};
+
+}  // namespace tw

@@ -1,0 +1,85 @@
+// The renderer in an OpenGL ES 3.0 context, the kind a phone gives: the same
+// shaders compile as GLSL ES 3.00 and draw the sea, the sky and a shape.
+
+#include "app/render/renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/desktop/gl_driver.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/media/camera.h"
+#include "platform/media/mesh_shape.h"
+#include "platform/media/render_settings.h"
+#include "platform/media/sea.h"
+#include "support/engine_fixture.h"
+#include "support/window_test_support.h"
+
+namespace tw {
+namespace {
+
+constexpr int kSize = 96;
+
+class RendererEs : public test::EngineTest {
+ protected:
+  RendererEs() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window = SDL_CreateWindow("es", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window) context = SDL_GL_CreateContext(window);
+    if (context) keepGlDriverLoaded();
+  }
+  ~RendererEs() override {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_GL_ResetAttributes();
+    SDL_Quit();
+  }
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+TEST_F(RendererEs, TheShadersCompileAsGlslEs300AndDraw) {
+  ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(std::string(version).rfind("OpenGL ES 3", 0), 0u) << version;
+
+  test::addSeaAndBox(scene());
+
+  Renderer renderer;
+  ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  renderer.draw(scene(), RenderSettings::current(), 0.0, kSize, kSize);
+  std::vector<unsigned char> rgba(std::size_t(kSize) * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  renderer.shutdown();
+
+  std::set<int> colours;
+  int red = 0;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    colours.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+    red += rgba[i] > rgba[i + 1] + 80 && rgba[i] > rgba[i + 2] + 80;
+  }
+  EXPECT_GT(colours.size(), 50u) << "a flat picture";
+  EXPECT_GT(red, kSize * kSize / 50) << "the box is missing";
+  // Row 0 is the bottom: the sea, darker than the sky at the top.
+  const auto brightness = [&](int row) {
+    const unsigned char* p = &rgba[(std::size_t(row) * kSize + kSize / 2) * 4];
+    return p[0] + p[1] + p[2];
+  };
+  EXPECT_LT(brightness(1), brightness(kSize - 2));
+}
+
+}  // namespace
+}  // namespace tw
