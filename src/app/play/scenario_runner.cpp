@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/trim.h"
 #include "platform/device/device.h"
@@ -53,6 +54,44 @@ std::optional<std::int32_t> parsePrefValue(const std::string& s) {
 std::string shorten(std::string text) {
   if (text.size() > kMaxEcho) text = text.substr(0, kMaxEcho) + "... (" + std::to_string(text.size()) + " characters)";
   return text;
+}
+
+// A value as a line writes it. In double quotes it is exactly the text between
+// them, spaces at its ends and '#' included, with \" and \\ standing for a
+// quote and a backslash; nothing may follow the closing quote. Any other value
+// is the text as written. nullopt with `error` set when a quoted value is not
+// well formed.
+std::optional<std::string> unquote(std::string_view raw, std::string& error) {
+  if (raw.empty() || raw.front() != '"') return std::string(raw);
+  std::string text;
+  for (std::size_t i = 1; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '"') {
+      if (!trim(raw.substr(i + 1)).empty()) {
+        error = "nothing may follow a quoted value";
+        return std::nullopt;
+      }
+      return text;
+    }
+    if (c == '\\') {
+      if (i + 1 == raw.size() || (raw[i + 1] != '"' && raw[i + 1] != '\\')) {
+        error = "in a quoted value only \\\" and \\\\ are escapes";
+        return std::nullopt;
+      }
+      text += raw[++i];
+      continue;
+    }
+    text += c;
+  }
+  error = "a quoted value needs its closing quote";
+  return std::nullopt;
+}
+
+// "true" or "false".
+std::optional<bool> parseFlag(const std::string& s) {
+  if (s == "true") return true;
+  if (s == "false") return false;
+  return std::nullopt;
 }
 
 // "Class.field" or "Class.field[3]".
@@ -100,6 +139,8 @@ class Session {
     if (command == "call") return call(args);
     if (command == "set") return setField(args);
     if (command == "expect") return expectField(args);
+    if (command == "expect-active") return expectShowing(args, false);
+    if (command == "expect-shown") return expectShowing(args, true);
     if (command == "set-pref") return setPref(args);
     if (command == "expect-pref") return expectPref(args);
     if (command == "expect-absent") return expectAbsent(args);
@@ -167,11 +208,14 @@ class Session {
   }
 
   Outcome call(const std::string& args) {
-    auto [path, argument] = firstWord(args);
+    auto [path, raw] = firstWord(args);
+    std::string error;
+    const auto quoted = unquote(raw, error);
+    if (!quoted) return malformed(error);
+    const std::string& argument = *quoted;
     const auto dot = path.find('.');
     if (dot == std::string::npos) return malformed("call takes Class.method [argument]");
     if (dry_) return done();
-    std::string error;
     auto t = target(path.substr(0, dot), true, error);
     if (!t) return failed(error);
     const std::string method = path.substr(dot + 1);
@@ -203,12 +247,15 @@ class Session {
   }
 
   Outcome setField(const std::string& args) {
-    auto [pathText, value] = firstWord(args);
+    auto [pathText, raw] = firstWord(args);
     auto p = parsePath(pathText);
-    if (!p || value.empty()) return malformed("set takes Class.field VALUE");
+    std::string error;
+    const auto quoted = unquote(raw, error);
+    if (!quoted) return malformed(error);
+    const std::string& value = *quoted;
+    if (!p || raw.empty()) return malformed("set takes Class.field VALUE");
     if (dry_) return done();
     Target t;
-    std::string error;
     const FieldInfo* f = field(*p, t, error);
     if (!f) return failed(error);
     const bool ok = p->index ? f->writeAt(t.component, *p->index, value) : f->write(t.component, value);
@@ -217,12 +264,15 @@ class Session {
   }
 
   Outcome expectField(const std::string& args) {
-    auto [pathText, value] = firstWord(args);
+    auto [pathText, raw] = firstWord(args);
     auto p = parsePath(pathText);
-    if (!p || value.empty()) return malformed("expect takes Class.field VALUE");
+    std::string error;
+    const auto quoted = unquote(raw, error);
+    if (!quoted) return malformed(error);
+    const std::string& value = *quoted;
+    if (!p || raw.empty()) return malformed("expect takes Class.field VALUE");
     if (dry_) return done();
     Target t;
-    std::string error;
     const FieldInfo* f = field(*p, t, error);
     if (!f) return failed(error);
     if (p->index) {
@@ -233,6 +283,37 @@ class Session {
     }
     const FieldValue v = f->read(t.component);
     return check(v.matches(value), v.str());
+  }
+
+  // Whether the object a reference names is switched on itself (active) or
+  // showing, with every parent switched on too (shown).
+  Outcome expectShowing(const std::string& args, bool shown) {
+    const char* form = shown ? "expect-shown takes Class.field true|false" : "expect-active takes Class.field true|false";
+    auto [pathText, raw] = firstWord(args);
+    auto p = parsePath(pathText);
+    std::string error;
+    const auto quoted = unquote(raw, error);
+    if (!quoted) return malformed(error);
+    const auto want = parseFlag(*quoted);
+    if (!p || !want) return malformed(form);
+    if (dry_) return done();
+    Target t;
+    const FieldInfo* f = field(*p, t, error);
+    if (!f) return failed(error);
+    GameObject* object = nullptr;
+    if (p->index) {
+      if (!f->objectAt) return failed(pathText + " does not refer to objects");
+      auto entry = f->objectAt(t.component, *p->index);
+      if (!entry) return failed("no entry " + std::to_string(*p->index) + " (the list has " +
+                                std::to_string(f->size(t.component)) + ")");
+      object = *entry;
+    } else {
+      if (!f->object) return failed(pathText + " does not refer to an object");
+      object = f->object(t.component);
+    }
+    if (!object) return failed("none (the reference names no object)");
+    const bool on = shown ? object->activeInHierarchy() : object->activeSelf();
+    return check(on == *want, on ? "true" : "false");
   }
 
   PreferenceStore* store(std::string& error) {
@@ -285,9 +366,12 @@ class Session {
   }
 
   Outcome expectLog(const std::string& args) {
-    if (args.empty()) return malformed("expect-log takes TEXT");
+    std::string error;
+    const auto text = unquote(args, error);
+    if (!text) return malformed(error);
+    if (text->empty()) return malformed("expect-log takes TEXT");
     if (dry_) return done();
-    const bool found = capture_.contains(args);
+    const bool found = capture_.contains(*text);
     std::string last = capture_.lines().empty() ? "no line" : "last line \"" + capture_.lines().back().text + "\"";
     capture_.clear();
     return check(found, last);
@@ -353,7 +437,11 @@ class Session {
   }
 
   // A finger's press and release on the button, in the next frame's input step.
-  Outcome tap(const std::string& name) {
+  Outcome tap(const std::string& args) {
+    std::string error;
+    const auto quoted = unquote(args, error);
+    if (!quoted) return malformed(error);
+    const std::string& name = *quoted;
     if (name.empty()) return malformed("tap takes the NAME of a button's object");
     if (dry_) return done();
     for (Button* b : engine_->scene().findComponents<Button>())
@@ -385,12 +473,49 @@ struct Line {
   std::string command, args, text;
 };
 
+// Which word of a command's arguments may be a quoted value: the value of
+// set, expect, expect-active and expect-shown and the argument of call come
+// after one word, the text of expect-log and the name of tap are the first.
+std::optional<int> valueWord(std::string_view command) {
+  for (std::string_view c : {"set", "expect", "expect-active", "expect-shown", "call"})
+    if (command == c) return 1;
+  if (command == "expect-log" || command == "tap") return 0;
+  return std::nullopt;
+}
+
+// Where a line's comment begins: at the first '#' outside a quoted value
+// (npos when none). A quote opens a value only as the first character of
+// the command's value word; a value whose closing quote is missing runs to
+// the end of the line, and the command reports it.
+std::size_t commentStart(std::string_view line) {
+  const std::string command = firstWord(line).first;
+  const std::optional<int> value = valueWord(command);
+  int word = -2;  // the command is word -1, its arguments 0, 1, ...
+  bool inWord = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '#') return i;
+    if (c == ' ' || c == '\t') {
+      inWord = false;
+      continue;
+    }
+    if (inWord) continue;
+    inWord = true;
+    ++word;
+    if (c != '"' || !value || word != *value) continue;
+    for (++i; i < line.size() && line[i] != '"'; ++i)
+      if (line[i] == '\\') ++i;
+    if (i >= line.size()) return std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
 std::vector<Line> commandLines(const std::string& text) {
   std::vector<Line> out;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    std::string content(trim(std::string_view(line).substr(0, line.find('#'))));
+    std::string content(trim(std::string_view(line).substr(0, commentStart(line))));
     auto [command, args] = firstWord(content);
     if (!command.empty()) out.push_back({number, std::move(command), std::move(args), std::move(content)});
   }

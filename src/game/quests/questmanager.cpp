@@ -169,7 +169,7 @@ void QuestManager::update() {
   }
   if (isQuest(valueOfquest)) {
     for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;
-    rowWritten = valueOfquest;
+    needsFilled = true;
   }
   valueOfquest = PreferenceStore::readCurrent(keys::kQuests);
   for (std::size_t i = 0; i < Quests.size(); ++i) setActive(Quests[i], int(i) == valueOfquest);
@@ -178,11 +178,10 @@ void QuestManager::update() {
 void QuestManager::QuestBuild() {
   const int v = PreferenceStore::readCurrent(keys::kValue);
   if (!isQuest(v)) return;
-  // The requirement fields catch up with a new quest a frame or two after the
-  // counter moves (on the first frames of a scene, after a completion). Until
-  // they hold this quest's row they would test its kinds against needs of 0
-  // and give the quest away, so a press then does nothing.
-  if (rowWritten != v) return;
+  // Before the first frame tick every requirement field is still 0 and any
+  // quest would be given away, so a press then does nothing. From the first
+  // fill on the fields are tested as they stand.
+  if (!needsFilled) return;
   const QuestRow& row = kQuestRows[v];
   for (const Need& n : row.tested) {
     if (PreferenceStore::readCurrent(slot(n.kind).key) < this->*slot(n.kind).need) {

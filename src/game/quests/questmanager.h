@@ -91,8 +91,8 @@ class QuestManager : public Behaviour<QuestManager> {
   int NBarrels = 0, Ncloth = 0, NGrasses = 0, NWoods = 0, Nplanks = 0, NBushes = 0, NLeaves = 0, Ncrates = 0,
       Nmetal = 0;
   int flagad = 0;
-  // The quest whose requirement row the fields hold, -1 before the first frame tick.
-  int rowWritten = -1;
+  // Whether a frame tick has written a requirement row yet.
+  bool needsFilled = false;
 };
 
 }  // namespace tw

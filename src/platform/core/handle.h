@@ -60,6 +60,7 @@ template <>
 struct FieldTraits<ObjectRef> {
   static FieldValue read(const ObjectRef& r);
   static bool write(ObjectRef& r, std::string_view text);
+  static GameObject* objectOf(const ObjectRef& r) { return r.get(); }
 };
 
 template <class T>
@@ -73,6 +74,8 @@ struct FieldTraits<Ref<T>> {
     if constexpr (kOwnReading) return r ? T::readRef(*r) : FieldValue::ofText("none");
     else return FieldTraits<ObjectRef>::read(r.object());
   }
+  // The component's object, whatever the reference reads as.
+  static GameObject* objectOf(const Ref<T>& r) { return r.object().get(); }
   static bool write(Ref<T>& r, std::string_view text) {
     if constexpr (kOwnReading) {
       return r && T::writeRef(*r, text);

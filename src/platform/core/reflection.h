@@ -13,6 +13,7 @@
 // compile.
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -26,6 +27,7 @@
 namespace tw {
 
 class Component;
+class GameObject;
 
 // What a field reads as: the kind tells how to compare it with expected text.
 struct FieldValue {
@@ -49,8 +51,16 @@ std::optional<double> parseNumber(std::string_view text);
 std::optional<bool> parseTruth(std::string_view text);
 
 // How a field type is read and written as text. Specialise for new types.
+// A type that refers to a scene object also gives `static GameObject*
+// objectOf(const T&)` (nullptr when it refers to nothing), so that tools can
+// ask whether the object is showing.
 template <class T, class Enable = void>
 struct FieldTraits;
+
+template <class T>
+concept RefersToObject = requires(const T& v) {
+  { FieldTraits<T>::objectOf(v) } -> std::same_as<GameObject*>;
+};
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
@@ -98,6 +108,10 @@ struct FieldInfo {
   std::function<std::size_t(const Component*)> size;
   std::function<std::optional<FieldValue>(const Component*, std::size_t)> readAt;
   std::function<bool(Component*, std::size_t, std::string_view)> writeAt;
+  // Fields that refer to scene objects (or lists of them): the object
+  // referred to, nullptr when none; empty for fields of other types.
+  std::function<GameObject*(const Component*)> object;
+  std::function<std::optional<GameObject*>(const Component*, std::size_t)> objectAt;
 };
 
 // A method reachable by name. The argument is text ("" when none is given).
@@ -165,9 +179,17 @@ void fillAccess(FieldInfo& f, std::function<M*(Component*)> at) {
         return FieldTraits<E>::write(v[i], text);
       }
     };
+    if constexpr (RefersToObject<E>)
+      f.objectAt = [at](const Component* c, std::size_t i) -> std::optional<GameObject*> {
+        const M& v = *at(const_cast<Component*>(c));
+        if (i >= v.size()) return std::nullopt;
+        return FieldTraits<E>::objectOf(v[i]);
+      };
   } else {
     f.read = [at](const Component* c) { return FieldTraits<M>::read(*at(const_cast<Component*>(c))); };
     f.write = [at](Component* c, std::string_view text) { return FieldTraits<M>::write(*at(c), text); };
+    if constexpr (RefersToObject<M>)
+      f.object = [at](const Component* c) { return FieldTraits<M>::objectOf(*at(const_cast<Component*>(c))); };
   }
 }
 

@@ -156,6 +156,92 @@ TEST_F(Runner, NumbersBeyondTheirBoundsAreMalformedLines) {
   }
 }
 
+// Whether a referenced object is switched on (expect-active) or showing with
+// all its parents (expect-shown), for object and component references, list
+// entries and class-wide fields; quoted values are text exactly as written.
+TEST_F(Runner, ObjectsShowingAndQuotedValues) {
+  const ScenarioResult r = play(R"scn(scene 100
+expect-active RunnerCounter.lamp true
+expect-shown RunnerCounter.lamp true
+expect-active RunnerCounter.sign true       # the label is switched on
+expect-shown RunnerCounter.sign false       # inside a panel that is not
+expect-active RunnerCounter.lights[0] true
+expect-active RunnerCounter.lights[1] false
+expect-shown RunnerCounter.lights[1] false
+expect-active RunnerCounter.beacon true
+set RunnerCounter.lamp inactive
+expect-active RunnerCounter.beacon false
+expect-shown RunnerCounter.lights[0] false
+expect RunnerCounter.sign "Hunger Refill "
+set RunnerCounter.sign "  # not a comment, \"quoted\" \\ "   # a comment
+expect RunnerCounter.sign "  # not a comment, \"quoted\" \\ "
+expect Text.text "  # not a comment, \"quoted\" \\ "
+set RunnerCounter.label ""
+expect RunnerCounter.label ""
+set RunnerCounter.label say "hi"   # an unquoted value keeps its quotes, as it always has
+expect RunnerCounter.label say "hi"
+call RunnerCounter.Add "5"
+expect RunnerCounter.count 6
+tap "add button"
+frames 1
+expect RunnerCounter.count 107
+expect-log "runner counter"
+)scn");
+  EXPECT_EQ(r.failed, 0) << out.str();
+  EXPECT_EQ(r.passed, 18) << out.str();
+
+  // What each reading finds when it does not hold, or cannot be made.
+  struct Case {
+    const char* line;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"expect-shown RunnerCounter.sign true", "FAILED: found false"},
+      {"expect-active RunnerCounter.lamp false", "FAILED: found true"},
+      {"expect RunnerCounter.sign \"Hunger Refill\"", "FAILED: found Hunger Refill "},
+      {"expect-active RunnerCounter.lights[2] true", "FAILED: none (the reference names no object)"},
+      {"expect-active RunnerCounter.lights[3] true", "FAILED: no entry 3 (the list has 3)"},
+      {"expect-active RunnerCounter.count true", "FAILED: RunnerCounter.count does not refer to an object"},
+      {"expect-shown RunnerCounter.history[0] true", "FAILED: RunnerCounter.history[0] does not refer to objects"},
+      {"expect-active Nobody.lamp true", "FAILED: no component class \"Nobody\""},
+  };
+  for (const Case& c : cases) {
+    const ScenarioResult f = play(std::string("scene 100\n") + c.line + "\n");
+    EXPECT_EQ(f.exitCode(), 1) << c.line;
+    EXPECT_NE(out.str().find(c.found), std::string::npos) << c.line << "\n" << out.str();
+  }
+}
+
+TEST_F(Runner, MalformedReadingsAndQuotesAreOneLineAndExitTwo) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect-active RunnerCounter.lamp", "expect-active takes Class.field true|false"},
+      {"expect-active RunnerCounter.lamp yes", "expect-active takes Class.field true|false"},
+      {"expect-shown RunnerCounter.lamp 1", "expect-shown takes Class.field true|false"},
+      {"expect-shown lamp true", "expect-shown takes Class.field true|false"},
+      {"expect-active RunnerCounter.lamp true false", "expect-active takes Class.field true|false"},
+      {"expect RunnerCounter.label \"open", "a quoted value needs its closing quote"},
+      {"set RunnerCounter.label \"a # b", "a quoted value needs its closing quote"},
+      {"expect RunnerCounter.label \"a\" b", "nothing may follow a quoted value"},
+      {"expect RunnerCounter.label \"a\\n\"", "in a quoted value only \\\" and \\\\ are escapes"},
+      {"expect-log \"", "a quoted value needs its closing quote"},
+      {"expect-log \"\"", "expect-log takes TEXT"},
+      {"call RunnerCounter.Add \"5", "a quoted value needs its closing quote"},
+      {"tap \"add button", "a quoted value needs its closing quote"},
+  };
+  for (const Case& c : cases) {
+    const ScenarioResult r = play(std::string("scene 100\n") + c.line + "\n");
+    EXPECT_EQ(r.exitCode(), 2) << c.line;
+    EXPECT_TRUE(r.unrunnable) << c.line;
+    EXPECT_EQ(out.str(), std::string("t.scn:2: ") + c.line + ": malformed line: " + c.message +
+                             "; the file is not run\n")
+        << c.line;
+  }
+}
+
 TEST_F(Runner, EchoedLinesAreCutShort) {
   const std::string huge(5'000'000, 'x');
   for (const std::string& script : {"frobnicate " + huge, "scene 100\nset RunnerCounter.label " + huge +

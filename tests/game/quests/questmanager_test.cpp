@@ -324,23 +324,56 @@ TEST_F(QuestTest, RequirementLabelsFollowTheQuestCounterOneFrameLate) {
   for (std::size_t i = 0; i < q.Quests.size(); ++i) EXPECT_EQ(active(q.Quests[i]), i == 3);
 }
 
-TEST_F(QuestTest, APressBeforeTheNeedsHaveCaughtUpGivesNothingAway) {
-  // Quest 1 right after quest 0, with none of quest 1's material: its needs
-  // still read 0 on the next frame.
+// Before the first frame tick every need is still 0: a press then gives
+// nothing away. From the first tick on the needs are tested as they stand,
+// whatever "Value" and "Quests" hold.
+TEST_F(QuestTest, OnlyAPressBeforeTheFirstFrameTickIsHeldBack) {
+  struct Case {
+    const char* name;
+    int value, quests;
+    std::map<std::string, int> counts;
+    int ticks;  // frame ticks run before the press
+    int valueAfter;
+    std::map<std::string, int> countsAfter;
+  };
+  const Case cases[] = {
+      {"fresh store, before the first tick", 0, -1, {{"plank", 5}, {"bush", 5}, {"metal", 3}}, 0, 0,
+       {{"plank", 5}, {"bush", 5}, {"metal", 3}}},
+      {"quest 3 with 5 planks, before the first tick", 3, 3, {{"plank", 5}}, 0, 3, {{"plank", 5}}},
+      // The first tick writes quest 0's row: quest 3 is tested against wood 0, leaves 0, plank 5.
+      {"quest 3 with 5 planks, after the first tick", 3, 3, {{"plank", 5}}, 1, 4, {{"plank", 0}}},
+      // Quest 2 tested against quest 1's row (wood 1, grass 1) and quest 0's plank 5.
+      {"Value 2 and Quests 1, settled", 2, 1, {{"wood", 50}, {"grass", 50}, {"plank", 50}}, 4, 3,
+       {{"wood", 49}, {"grass", 49}, {"plank", 45}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.store().deleteAll();
+    if (c.quests >= 0) {
+      progressTo(c.value);
+      setPref(keys::kQuests, c.quests);
+    }
+    stock(c.counts);
+    w.engine.loadScene(kQuestFixtureScene);
+    w.frames(1 + c.ticks);  // the load itself, then the ticks
+    quests().QuestBuild();
+    EXPECT_EQ(pref(keys::kValue), c.valueAfter);
+    for (const auto& [kind, n] : c.countsAfter) EXPECT_EQ(pref(kind.c_str()), n) << kind;
+    EXPECT_FALSE(active(quests().NotenoughCoins));
+    EXPECT_EQ(active(quests().Load), c.valueAfter != c.value);
+  }
+  // After a completion the needs are a frame behind the new quest, and a
+  // press tests them as they are: quest 1 against quest 0's row (no wood,
+  // grass or cloth) is built at once.
+  w.store().deleteAll();
   stock({{"plank", 5}, {"bush", 5}, {"metal", 3}});
   loadAndSettle();
   quests().QuestBuild();
   ASSERT_EQ(pref(keys::kValue), 1);
   quests().QuestBuild();
-  w.frames(1);
-  quests().QuestBuild();
-  EXPECT_EQ(pref(keys::kValue), 1);
-  EXPECT_EQ(pref(keys::kBuild), 0);
-  EXPECT_FALSE(active(quests().NotenoughCoins));
-  w.frames(1);
-  quests().QuestBuild();  // the needs are quest 1's now: refused as short
-  EXPECT_EQ(pref(keys::kValue), 1);
-  EXPECT_TRUE(active(quests().NotenoughCoins));
+  EXPECT_EQ(pref(keys::kValue), 2);
+  EXPECT_EQ(pref(keys::kQuests), 2);
+  EXPECT_EQ(pref(keys::kBuild), 1);
 }
 
 TEST_F(QuestTest, TheButtonSoundPlaysOnRequest) {

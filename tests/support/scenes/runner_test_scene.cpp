@@ -18,7 +18,10 @@ void RunnerCounter::describe(ClassBuilder<RunnerCounter>& b) {
       .field("paused", &RunnerCounter::paused)
       .field("lamp", &RunnerCounter::lamp)
       .field("history", &RunnerCounter::history)
+      .field("sign", &RunnerCounter::sign)
+      .field("lights", &RunnerCounter::lights)
       .classField("runs", &RunnerCounter::runs, 0)
+      .classField("beacon", &RunnerCounter::beacon)
       .method("Add", &RunnerCounter::Add)
       .method("Save", &RunnerCounter::Save)
       .method("Pause", &RunnerCounter::Pause);
@@ -42,7 +45,17 @@ void RunnerCounter::Save() {
 void buildRunnerTestScene(Scene& scene) {
   Templates::add(&kBoxTemplate);
   GameObject& lamp = scene.create("lamp", "Box");
-  RunnerCounter& counter = scene.create("counter").add<RunnerCounter>([&](RunnerCounter& c) { c.lamp = lamp.ref(); });
+  GameObject& panel = scene.create("panel");
+  GameObject& sign = scene.create("sign");
+  sign.setParent(&panel);
+  Text& label = sign.add<Text>([](Text& t) { t.text = "Hunger Refill "; });
+  panel.setActive(false);
+  RunnerCounter::beacon = lamp.ref();
+  RunnerCounter& counter = scene.create("counter").add<RunnerCounter>([&](RunnerCounter& c) {
+    c.lamp = lamp.ref();
+    c.sign = &label;
+    c.lights = {lamp.ref(), panel.ref(), ObjectRef()};
+  });
   scene.create("box", "Box");
   // A button a tap reaches: it adds 100 to the count.
   scene.create("add button").add<Button>().onClick.addListener(counter, "Add", "100");

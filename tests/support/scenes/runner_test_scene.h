@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/text.h"
 
 namespace tw {
 class Scene;
@@ -32,7 +33,10 @@ class RunnerCounter : public Behaviour<RunnerCounter> {
   bool paused = false;
   ObjectRef lamp;
   std::vector<int> history;
+  Ref<Text> sign;                // a label switched on inside a panel that is switched off
+  std::vector<ObjectRef> lights;  // the lamp, the panel, and an entry that names nothing
   static inline int runs = 0;  // class-wide: creation steps run in this process
+  static inline ObjectRef beacon;  // class-wide: the lamp
 };
 
 void buildRunnerTestScene(Scene& scene);
