@@ -6,9 +6,11 @@
 // quest built and the cleared screen's next control bringing play back.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
 #include "scenes/scene_registry.h"
+#include "support/stored_names.h"
 
 namespace tw::test {
 namespace {
@@ -353,6 +356,43 @@ TEST_F(GameScenesTest, AQuestBuiltThroughItsControlsAndNextBringsPlayBack) {
   EXPECT_TRUE(shown("raft piece 0"));
   EXPECT_NE(reachable([](Button& b) { return b.onPress.calls("InstantiateHook", "PressForceApply"); }), nullptr)
       << "the hook is handed back after the build";
+}
+
+// The save file a game leaves behind holds its keys under the names saves
+// have always used, read straight from the file: the menu's ad manager, a
+// new game's quest set-up, a hammer crafted and quest 0 built.
+TEST_F(GameScenesTest, TheSaveFileHoldsEveryKeyUnderItsStoredName) {
+  startFromTheMenu();
+  for (const auto& [key, n] : {std::pair{"plank", 5}, {"bush", 5}, {"metal", 5}, {"wood", 2}, {"grass", 2}})
+    store().setInt(key, n);
+  ASSERT_TRUE(tap("MenuInventory", "StopTimeWhenrefill"));
+  seconds(1.0);
+  ASSERT_TRUE(tap("MenuInventory", "Hammarcraft"));
+  seconds(5.0);
+  ASSERT_TRUE(tap("MenuInventory", "StartTimeWhenrefill"));
+  ASSERT_TRUE(tap(named("hammer button")));
+  ASSERT_TRUE(tap("QuestManager", "QuestBuild"));
+  program.reset();  // quit: everything is on file
+
+  std::map<std::string, std::int64_t> saved;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr), SQLITE_OK);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    saved[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
+  for (const auto& [key, value] : saved) EXPECT_TRUE(isStoredKey(key)) << "saved under an unknown name: " << key;
+  const std::map<std::string, std::int64_t> expected = {
+      {"RewardWacthed", 0}, {"gameplayed", 1}, {"Start", 1}, {"build", 0}, {"Value", 1}, {"Quests", 1},
+      {"Hammar", 1},        {"plank", 0},      {"bush", 0},
+  };
+  for (const auto& [key, value] : expected) {
+    ASSERT_TRUE(saved.count(key)) << key << " is not in the file";
+    EXPECT_EQ(saved.at(key), value) << key;
+  }
 }
 
 }  // namespace

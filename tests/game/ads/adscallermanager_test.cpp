@@ -499,6 +499,58 @@ TEST(AdManager, MailboxServesOneOfTheFirstFourPerFrameOnlyWhileReachable) {
   EXPECT_EQ(WatchVideoBehaviour::novideo, 0);
 }
 
+// Each moment's call, made directly or through its mailbox flag (named as
+// saves hold it), told apart by what it shows with the secondary video ready:
+// without a loaded interstitial the load-time call shows nothing while the
+// others go to the video; with one, only the failure's call prefers the video.
+TEST(AdManager, EachMomentAndItsMailboxFlagMakeTheirOwnCall) {
+  struct Case {
+    const char* flag;
+    void (AdsCallerManager::*call)();
+    const char* withoutInterstitial;
+    const char* withInterstitial;
+  };
+  const Case cases[] = {
+      {"LoadAdCallDB", &AdsCallerManager::LoadAdCall, "nothing", "primary interstitial"},
+      {"PauseAdCallDB", &AdsCallerManager::PauseAdCall, "secondary video", "primary interstitial"},
+      {"LvlCompleteAdCallDB", &AdsCallerManager::LevelCompleteAdCall, "secondary video", "primary interstitial"},
+      {"LvlFailedAdCallDB", &AdsCallerManager::LevelFailedAdCall, "secondary video", "secondary video"},
+  };
+  for (const Case& c : cases)
+    for (bool interstitial : {false, true})
+      for (bool byFlag : {false, true}) {
+        SCOPED_TRACE(std::string(c.flag) + (interstitial ? ", interstitial loaded" : ", no interstitial") +
+                     (byFlag ? ", by its flag" : ", called"));
+        AdWorld w;
+        AdsCallerManager& m = w.makeManager();
+        if (interstitial) w.fillStartupLoads();
+        w.makeReady("video");
+        if (byFlag) {
+          w.store().setInt(c.flag, 1);
+          w.frames(1);
+          EXPECT_EQ(w.store().getInt(c.flag), 0);
+        } else {
+          (m.*c.call)();
+        }
+        EXPECT_EQ(w.onScreen(), interstitial ? c.withInterstitial : c.withoutInterstitial);
+      }
+}
+
+// A manager whose object is on its way out is passed over, even before the end of the frame.
+TEST(AdManager, InstancePassesOverAManagerBeingDestroyed) {
+  AdWorld w;
+  AdsCallerManager* found = nullptr;
+  w.scene().buildBatch([&] {
+    GameObject& doomed = w.scene().create("ads");
+    doomed.add<AdsCallerManager>();
+    w.scene().destroy(doomed);
+    found = AdsCallerManager::Instance();
+  });
+  EXPECT_EQ(found, nullptr);
+  w.frames(1);
+  EXPECT_EQ(AdsCallerManager::Instance(), nullptr);
+}
+
 TEST(AdManager, OneManagerForTheRunSurvivesSceneLoads) {
   AdWorld w;
   EXPECT_EQ(AdsCallerManager::Instance(), nullptr);

@@ -64,6 +64,11 @@ TEST_F(TuningTest, EachMemorySizeGetsItsTierWithHalfOpenBandsWithOrWithoutThings
       const std::string at = std::to_string(c.mb) + " MB" + (withContent ? "" : ", nothing to tune");
       EXPECT_EQ(lines.count(c.line), 1) << at;
       EXPECT_EQ(lines.count("GB Ram"), 1) << at << ": one tier line only";
+      for (const LogLine& l : lines.lines()) {
+        if (l.text == c.line) {
+          EXPECT_EQ(l.level, LogLevel::Info) << at << ": a plain line, not a warning";
+        }
+      }
       EXPECT_EQ(RenderSettings::current().qualityLevel(), c.level) << at;
       EXPECT_EQ(RenderSettings::current().shadows, c.shadows) << at;
       if (!withContent) continue;

@@ -304,12 +304,15 @@ TEST_F(MenuInventoryTest, ABottleAtFullThirstIsStillConsumed) {
   EXPECT_FLOAT_EQ(vitals->ThirstObject->fillAmount, 1.0f);
 }
 
-// The first action's `off` hides every craft and conversion result, the second's too.
+// The first action's `off` hides every craft and conversion result, the second's too,
+// and leaves a consumption message that is showing.
 TEST_F(MenuInventoryTest, TwoActionsLessThanTwoSecondsApartShareTheFirstOff) {
   setKeys(*store, {{"metal", 2}, {"wood", 2}, {"grass", 2}, {"crates", 3}, {"plank", 3}, {"barrels", 3}});
+  store->setInt("bottle", 1);
   inventory->Hammarcraft();
   seconds(1.0);
   inventory->WoodConvert();
+  inventory->UseofWaterbottle();  // its message shows from the click until 5 s
   seconds(2.1);  // 3.1 s: both results are up
   EXPECT_TRUE(shown(inventory->CraftMessageDisplay));
   EXPECT_TRUE(shown(inventory->ConvertMessageDisplay));
@@ -317,6 +320,8 @@ TEST_F(MenuInventoryTest, TwoActionsLessThanTwoSecondsApartShareTheFirstOff) {
   EXPECT_FALSE(shown(inventory->CraftMessageDisplay));
   EXPECT_FALSE(shown(inventory->ConvertMessageDisplay)) << "hidden a second early";
   EXPECT_FALSE(shown(inventory->converiondone));
+  EXPECT_TRUE(shown(inventory->ConsumeMessageDisplay)) << "off leaves the consumption message alone";
+  EXPECT_EQ(inventory->ConsumeMessageDisplay->text, "Thirst Refill !");
 }
 
 TEST_F(MenuInventoryTest, AClickWhilePausedWritesAtOnceAndShowsOnlyOnceTimeHasRun) {
@@ -514,6 +519,19 @@ TEST(MenuInventoryAds, PauseAsksForThePauseAdAfterStoppingTime) {
   inventory.Pausebutton();
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(world.onScreen(), "primary interstitial");
+}
+
+// With no interstitial loaded the pause ad waits for the secondary video,
+// which, ready already, shows at once.
+TEST(MenuInventoryAds, WithoutAnInterstitialThePauseShowsTheReadyVideo) {
+  AdWorld world;
+  world.makeManager();  // its interstitial is still loading
+  world.makeReady("video");
+  buildVitals(world.scene());
+  MenuInventory& inventory = buildInventory(world.scene());
+  world.frames(1);
+  inventory.Pausebutton();
+  EXPECT_EQ(world.onScreen(), "secondary video");
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ TEST_F(ProbesTest, APlayerWithoutATestHearsThePingsSilently) {
   EXPECT_EQ(log.count("Raycasting successful"), 0);
 }
 
+// The push needs no player: without one the probes skip the pings and the
+// backing away, and are still pushed by a force of exactly 10.
 TEST_F(ProbesTest, WithNoPlayerTheProbesOnlyFeelThePush) {
   addProbes();
   runUntilCollided();
@@ -141,6 +143,25 @@ TEST_F(ProbesTest, WithNoPlayerTheProbesOnlyFeelThePush) {
   EXPECT_NEAR(probeB->position().x, b0.x, 1e-3f) << "nothing to back away from";
   EXPECT_LT(probeB->position().z, b0.z - 0.1f);
   for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  // Frames of one physics step each: each step takes one frame's force, 10 x 0.02 s on a mass of 1.
+  const float vz = probeB->get<Rigidbody>()->velocity().z;
+  for (int i = 0; i < 10; ++i) engine.frame(0.02);
+  EXPECT_NEAR(probeB->get<Rigidbody>()->velocity().z - vz, -10 * 10.0f * 0.02f, 1e-3f);
+}
+
+// The contact itself stops the probe: a crate far too light to slow it down
+// still leaves it at rest on the frame of the contact.
+TEST_F(ProbesTest, TheBoxContactItselfStopsTheProbe) {
+  GameObject& probe = body("probe", "Untagged", Vec3(0.0f), true);
+  probe.add<capsuleraycasting>();
+  GameObject& feather = body("feather crate", "Box", Vec3(3.0f, 0.0f, 0.0f), true);
+  feather.get<Rigidbody>()->setMass(0.001f);
+  frames(1);
+  probe.get<Rigidbody>()->setVelocity(Vec3(5.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 120 && !capsuleraycasting::collided; ++i) frames(1);
+  ASSERT_TRUE(capsuleraycasting::collided);
+  EXPECT_LT(glm::length(probe.get<Rigidbody>()->velocity()), 1e-4f);
+  EXPECT_EQ(feather.parent(), &probe);
 }
 
 TEST_F(ProbesTest, TheTestThrowsOnceWhileThePointerIsHeld) {

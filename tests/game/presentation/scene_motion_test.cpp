@@ -71,6 +71,14 @@ TEST_F(RotationTest, OneCallPerClickOnAddsUpAndOneClickOffStopsThemAll) {
   EXPECT_NEAR(yawAfter(10), 120.0f, 1e-3f);
 }
 
+// The period holds at frames shorter than it: at 120 frames a second the
+// call comes on every other frame or so, 60 times in the second.
+TEST_F(RotationTest, ShortFramesStillGetOneCallEvery0_0167Seconds) {
+  spinner->yRotation = 1.0f;
+  for (int i = 0; i < 120; ++i) engine.frame(1.0 / 120.0);
+  EXPECT_NEAR(toEuler(spinner->gameObject().localRotation()).y, 60.0f, 1e-3f);
+}
+
 TEST_F(RotationTest, DisableAndEnableRestartExactlyOneCall) {
   spinner->clickOn();
   spinner->clickOn();
@@ -106,6 +114,23 @@ TEST_F(SceneMotionTest, ScaleObjPulsesFourSecondsEachWay) {
   EXPECT_FLOAT_EQ(z[34], 3.5f) << "and growing again";
   EXPECT_EQ(o.localScale().x, 2.0f);
   EXPECT_EQ(o.localScale().y, 3.0f);
+}
+
+// Growth stops once the written z reaches 1000 and waits for the shrink.
+TEST_F(SceneMotionTest, ScaleObjGrowthStopsAtItsCapOf1000) {
+  GameObject& o = scene().create("pulse");
+  o.setPosition(Vec3(0.0f, -1.0f, 0.0f));
+  o.setLocalScale(Vec3(1.0f, 1.0f, 997.5f));
+  o.add<ScaleObj>([](ScaleObj& s) {
+    s.speed = 10.0f;
+    s.up = true;
+  });
+  quarterSeconds(1);
+  EXPECT_FLOAT_EQ(o.localScale().z, 1000.0f);
+  quarterSeconds(16);  // to 4.25 s, where the first frame's comebackbool comes
+  EXPECT_FLOAT_EQ(o.localScale().z, 1000.0f);
+  quarterSeconds(1);
+  EXPECT_FLOAT_EQ(o.localScale().z, 997.5f) << "shrinking";
 }
 
 TEST_F(SceneMotionTest, ScaleObjStopsPulsingWhenTheShrinkStartsAtOneOrLess) {

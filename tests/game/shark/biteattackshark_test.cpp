@@ -127,6 +127,35 @@ TEST_F(SharkTest, ItSwimsAt8UnitsASecondToTheNearestBitePointAndBites) {
   EXPECT_GT(glm::dot(sharkObject().forward(), glm::normalize(toPlayer)), 0.999f);
 }
 
+// Ties keep the earlier point: from midway between the two bite points,
+// 20 from every away point, the shark picks the first of each list.
+TEST_F(SharkTest, PointsAtTheSameDistanceGoToTheEarlierInTheList) {
+  attackFrom(Vec3(0, kDepth, 0));
+  frames(1);
+  const auto chosen = [&](const char* f) {
+    GameObject* point = BiteAttackShark::classInfo().field(f)->object(&shark());
+    return point ? point->position() : Vec3(1e9f);
+  };
+  EXPECT_LT(glm::distance(chosen("tmin"), kFirstSet[0]), 1e-5f);
+  EXPECT_LT(glm::distance(chosen("Awaymin"), kAway[0]), 1e-5f);
+  EXPECT_LT(at().x, 0.0f) << "on its way west";
+}
+
+// Once there, the shark stays on the bite point for the whole bite.
+TEST_F(SharkTest, WhileItBitesTheSharkRestsOnTheBitePoint) {
+  attackFrom(Vec3(10, kDepth, 1));
+  ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));
+  frames(4);  // the last half unit at 8/60 a frame
+  float drift = 0.0f;
+  int biteFrames = 0;
+  for (; biteFrames < 700 && !flag("away"); ++biteFrames) {
+    drift = std::max(drift, glm::distance(at(), kFirstSet[1]));
+    frames(1);
+  }
+  EXPECT_GT(biteFrames, 500);
+  EXPECT_LT(drift, 1e-5f);
+}
+
 TEST_F(SharkTest, TheBiteEndsTenSecondsAfterItsFirstFrameAndTheSharkGoesBackToItsPath) {
   attackFrom(Vec3(-10, kDepth, -1));  // the west point, then the west away point
   ASSERT_TRUE(until([&] { return sharkPlays("bite") > 0; }));

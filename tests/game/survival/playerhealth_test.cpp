@@ -244,6 +244,20 @@ TEST(PlayerHealthFailure, StopsTimeAndAsksForTheLevelFailedAdOnce) {
   EXPECT_TRUE(shown(vitals.failedob));
 }
 
+// The failure asks for its own placement: with the secondary video ready it
+// is the video, where a pause would have shown the loaded interstitial.
+TEST(PlayerHealthFailure, WithTheSecondaryVideoReadyTheFailureShowsIt) {
+  AdWorld world;
+  world.makeManager();
+  world.fillStartupLoads();
+  world.makeReady("video");
+  PlayerHealth& vitals = buildVitals(world.scene());
+  world.frames(1);
+  vitals.TakeDamage(500.0f);
+  world.frames(1);
+  EXPECT_EQ(world.onScreen(), "secondary video");
+}
+
 TEST_F(PlayerHealthTest, FailureWithoutAnAdManagerStillStopsTime) {
   vitals.HungerObject->fillAmount = 0.0f;
   frames(1);
