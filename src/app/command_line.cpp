@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/play/player_settings.h"
 #include "game/ads/ad_settings.h"
 #include "platform/core/nearest_name.h"
 #include "platform/core/random.h"
@@ -143,6 +144,7 @@ std::vector<std::string> knownSettingKeys() {
   std::vector<std::string> keys;
   for (const KnownSetting& k : kKnownSettings) keys.push_back(k.key);
   for (std::string& k : adSettingKeys()) keys.push_back(std::move(k));
+  for (std::string& k : PlayerSettings::keys()) keys.push_back(std::move(k));
   return keys;
 }
 
@@ -162,6 +164,7 @@ std::vector<std::string> validateSettings(const Settings& settings) {
       if (Problem p = k.check(settings, k.key)) problems.push_back(std::move(*p));
   if (settings.has("run.frames") && settings.has("run.seconds"))
     problems.push_back("run.frames and run.seconds: give one length of run, not both");
+  for (std::string& p : PlayerSettings::problems(settings)) problems.push_back(std::move(p));
   return problems;
 }
 
@@ -246,6 +249,8 @@ void applySettings(const Settings& settings, Engine& engine) {
   Settings installed = settings;
   if (!installed.has("store.path")) installed.set("store.path", defaultStorePath());
   installPlatform(engine, installed);
+  // A quality tier the player chose stands in for the memory size the tuner reads.
+  if (std::optional<int> mb = PlayerSettings::from(settings).qualityMemoryMB()) Device::of(engine).setSystemMemoryMB(*mb);
   if (settings.has("run.seed")) Random::seed(static_cast<std::uint64_t>(settings.getInt64("run.seed", 0)));
 }
 

@@ -47,7 +47,8 @@ std::vector<std::string> unknownSettingWarnings(const Settings& settings);
 // device.network (auto|online|offline), device.platform (android|ios|desktop),
 // device.memory_mb (positive whole number), run.seconds (above 0, at most ten
 // days; not together with run.frames), autoplay.max_game_hours (above 0, at
-// most 168), autoplay.report_throws (true or false).
+// most 168), autoplay.report_throws (true or false); and the player's own
+// settings of app/play/player_settings.h.
 std::vector<std::string> validateSettings(const Settings& settings);
 
 // ---- starting the engine from validated settings ----
