@@ -21,15 +21,20 @@ namespace {
 // The exit code of a run whose changes did not all reach the store.
 constexpr int kExitUnsaved = 3;
 
-tw::WindowOptions windowOptions(const tw::Settings& settings) {
+tw::WindowOptions windowOptions(const tw::Settings& settings, const std::string& settingsFile) {
   tw::WindowOptions options;
   options.width = settings.getInt("window.width", options.width);
   options.height = settings.getInt("window.height", options.height);
+  options.player = tw::PlayerSettings::from(settings);
+  options.fullScreen = options.player.fullScreen;
+  // The settings screen saves to the file the settings came from.
+  options.settingsPath = settingsFile;
   return options;
 }
 
-int runInWindow(tw::Engine& engine, const tw::Settings& settings, tw::Autoplay* bot, bool bench) {
-  tw::WindowOptions options = windowOptions(settings);
+int runInWindow(tw::Engine& engine, const tw::Settings& settings, const std::string& settingsFile, tw::Autoplay* bot,
+                bool bench) {
+  tw::WindowOptions options = windowOptions(settings, settingsFile);
   // A refused start scene closes the window after the frame that built it.
   options.beforeFrame = [&engine, bot](int) {
     if (engine.scene().refused()) engine.requestQuit();
@@ -66,7 +71,7 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
     // In the window every frame is drawn, and "screenshot FILE" lines write
     // what it shows; --screenshot writes the view the scenario ends on.
     const std::string lastShot = settings.getString("run.screenshot", "");
-    rc = tw::driveWindow(engine, windowOptions(settings), [&](tw::DrivenWindow& window) {
+    rc = tw::driveWindow(engine, windowOptions(settings, cl.settingsFile), [&](tw::DrivenWindow& window) {
       tw::ScenarioRunner runner(engine, std::cout);
       runner.onScreenshot([&window](const std::string& path) { return window.screenshot(path); });
       const int code = runner.runFile(cl.scenario).exitCode();
@@ -82,7 +87,7 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
     std::optional<tw::Autoplay> bot;
     if (cl.autoplay) bot.emplace(engine, std::cout, tw::AutoplayOptions{settings.getBool("autoplay.report_throws", false)});
     tw::Autoplay* b = bot ? &*bot : nullptr;
-    rc = cl.headless ? tw::runHeadless(engine, settings, b, std::cerr) : runInWindow(engine, settings, b, cl.bench);
+    rc = cl.headless ? tw::runHeadless(engine, settings, b, std::cerr) : runInWindow(engine, settings, cl.settingsFile, b, cl.bench);
     if (bot) bot->summary();
     if (engine.scene().refused()) {
       std::cerr << "tidewrack: " << engine.scene().refusal() << '\n';

@@ -73,6 +73,14 @@ void SoundOutput::playNew(const Scene& scene) {
   SDL_UnlockAudioDevice(device_);
 }
 
+void SoundOutput::setVolumes(float master, float music, float effects) {
+  if (device_) SDL_LockAudioDevice(device_);
+  master_ = std::clamp(master, 0.0f, 1.0f);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+  if (device_) SDL_UnlockAudioDevice(device_);
+}
+
 void SoundOutput::callback(void* self, Uint8* stream, int length) {
   static_cast<SoundOutput*>(self)->mix(reinterpret_cast<float*>(stream), length / int(sizeof(float)));
 }
@@ -82,7 +90,9 @@ void SoundOutput::mix(float* out, int samples) {
   std::fill(out, out + samples, 0.0f);
   for (Voice& v : voices_) {
     const std::size_t n = std::min(std::size_t(samples), v.samples->size() - v.at);
-    for (std::size_t i = 0; i < n; ++i) out[i] += (*v.samples)[v.at + i] * v.volume;
+    // Every voice is an effect (one-shot); music has no voices of its own yet.
+    const float gain = v.volume * effects_ * master_;
+    for (std::size_t i = 0; i < n; ++i) out[i] += (*v.samples)[v.at + i] * gain;
     v.at += n;
   }
   std::erase_if(voices_, [](const Voice& v) { return v.at >= v.samples->size(); });

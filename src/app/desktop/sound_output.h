@@ -32,6 +32,12 @@ class SoundOutput {
 
   // Start the sound of every one-shot recorded since the last call.
   void playNew(const Scene& scene);
+  // The player's volumes, each in [0, 1]: all sound, the music, the effects
+  // (every one-shot). They apply at once, to sounds already playing too.
+  void setVolumes(float master, float music, float effects);
+  float masterVolume() const { return master_; }
+  float effectsVolume() const { return effects_; }
+  float musicVolume() const { return music_; }
   // Sounds started since the device opened.
   int soundsStarted() const { return soundsStarted_; }
 
@@ -52,6 +58,8 @@ class SoundOutput {
   std::map<SourceKey, std::size_t> heard_;
   std::unique_ptr<SoundBank> bank_;
   int soundsStarted_ = 0;
+  // Read by the audio thread; written under the device lock.
+  float master_ = 1.0f, music_ = 1.0f, effects_ = 1.0f;
 };
 
 }  // namespace tw

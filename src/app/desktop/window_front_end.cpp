@@ -13,19 +13,26 @@
 #include <set>
 #include <vector>
 
+#include "app/desktop/gamepads.h"
+#include "app/desktop/gl_driver.h"
+#include "app/desktop/settings_screen.h"
+#include "app/desktop/sound_output.h"
+#include "app/play/player_controls.h"
 #include "app/render/ad_overlay.h"
 #include "app/render/clip_clock.h"
 #include "app/render/frame_fences.h"
-#include "app/desktop/gl_driver.h"
 #include "app/render/hud.h"
-#include "app/play/player_controls.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
-#include "app/desktop/sound_output.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/media/render_settings.h"
+#include "platform/media/camera.h"
+#include "platform/addons/first_person_controller.h"
+#include "platform/device/settings_file.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tw {
 namespace {
@@ -53,7 +60,8 @@ class WindowDraw : public FrameSystem {
 
 class FrontEnd : public DrivenWindow {
  public:
-  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options), controls_(engine) {}
+  FrontEnd(Engine& engine, const WindowOptions& options)
+      : engine_(engine), options_(options), controls_(engine), player_(options.player), settingsScreen_(player_) {}
   ~FrontEnd() override;
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -81,6 +89,15 @@ class FrontEnd : public DrivenWindow {
   void reportCanvas();
   void fitFont(float pixelsPerUnit);
   void applyDeviceRequests();
+  // The mouse captured while the game is played, let go otherwise.
+  void updateCapture();
+  void showPointer(bool shown);
+  // The player's settings in force: all of them, then only what the settings
+  // screen changed, which is also saved.
+  void applyPlayerSettings();
+  void settingsChanged(const std::vector<std::string>& keys);
+  void padButton(std::string_view name, bool down);
+  void drawFocus(const Vec2& canvas);
 
   Engine& engine_;
   const WindowOptions& options_;
@@ -95,7 +112,16 @@ class FrontEnd : public DrivenWindow {
   ClipClock hudClips_;
   PlayerControls controls_;
   SoundOutput sound_;
-  std::vector<SDL_GameController*> controllers_;
+  Gamepads pads_;
+  PlayerSettings player_;
+  SettingsScreen settingsScreen_;
+  int seenSettingsRequests_ = 0;
+  bool warnedUnsaved_ = false;
+  int autoMemoryMB_ = 0;  // the memory size the tuner reads for "automatic" (0: the machine's)
+  bool captured_ = false;
+  bool pointerShown_ = true;
+  bool focused_ = true;  // the window has the keyboard's focus
+  Uint64 lastTurn_ = 0;
   int drawnWidth_ = 0, drawnHeight_ = 0;
   bool closeRequested_ = false;
   bool driven_ = false;
@@ -108,10 +134,6 @@ class FrontEnd : public DrivenWindow {
   bool wentDownThisTurn_ = false;
   bool lookButtonDown_ = false;  // the right mouse button: mouse look
 
-  // A key that goes down and up within one turn keeps its release for the
-  // next turn, so the frame still sees it go down (and not stay held).
-  std::set<std::string> downThisTurn_;
-  std::vector<std::string> deferredUps_;
 
   // The device's requests as last seen; only changes are applied.
   bool seenFullScreen_ = false;
@@ -163,10 +185,13 @@ bool FrontEnd::open() {
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
-  // Controllers carry vibration; none is no loss.
+  // Gamepads play the game and carry vibration; none is no loss.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   sound_.open();
   reportScreen();
+  // "Automatic" quality is what the device reported before a tier was chosen.
+  if (!options_.player.qualityMemoryMB()) autoMemoryMB_ = Device::of(engine_).systemMemoryMB();
+  applyPlayerSettings();
   return true;
 }
 
@@ -187,10 +212,16 @@ void FrontEnd::reportScreen() {
   reportCanvas();
 }
 
+// The player's HUD scale multiplies it, but never so far that the canvas is
+// smaller than the largest panel needs (the inventory window and its margin).
+constexpr float kLeastCanvasWidth = 960.0f, kLeastCanvasHeight = 560.0f;
+
 float FrontEnd::canvasScale() const {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  return std::max(1.0f, float(height) / kCanvasHeight);
+  const float base = std::max(1.0f, float(height) / kCanvasHeight);
+  const float most = std::max(base, std::min(float(width) / kLeastCanvasWidth, float(height) / kLeastCanvasHeight));
+  return std::clamp(base * float(player_.hudScale) / 100.0f, std::min(base, 0.5f), most);
 }
 
 Vec2 FrontEnd::canvasSize() const {
@@ -228,7 +259,7 @@ FrontEnd::~FrontEnd() {
     fences_.release();
     SDL_GL_DeleteContext(gl_);
   }
-  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  pads_.closeAll();
   sound_.close();
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -300,22 +331,64 @@ bool FrontEnd::screenshot(const std::string& path) {
 }
 
 void FrontEnd::readEvents() {
-  for (const std::string& key : deferredUps_) engine_.input().queueKeyUp(key);
-  deferredUps_.clear();
-  downThisTurn_.clear();
+  controls_.beginTurn();
   wentDownThisTurn_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     handle(e);
   }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double seconds = lastTurn_ == 0 ? 0.0
+                                        : std::clamp(double(now - lastTurn_) / double(SDL_GetPerformanceFrequency()),
+                                                     0.0, kLongestFrame);
+  lastTurn_ = now;
+  // A settings button was pressed: the screen comes up over everything.
+  if (const Device* device = engine_.service<Device>();
+      device && device->settingsScreenRequests() != seenSettingsRequests_) {
+    seenSettingsRequests_ = device->settingsScreenRequests();
+    settingsScreen_.open();
+    controls_.releaseAll();
+  }
   // The engine's pointer is in canvas units, up from the bottom left like the UI's rects.
   reportCanvas();
   const float scale = canvasScale();
   const Vec2 canvas = canvasSize();
-  const Vec2 canvasPointer(pointer_.x / scale, canvas.y - pointer_.y / scale);
-  engine_.input().setPointer(canvasPointer, pointerDown_ || pressLatched_);
-  controls_.pointer(canvasPointer, wentDownThisTurn_, pointerDown_, canvas);
+  // A captured or covered pointer points at nothing of the game's.
+  const bool reaches = !captured_ && !settingsScreen_.isOpen();
+  const Vec2 canvasPointer = reaches ? Vec2(pointer_.x / scale, canvas.y - pointer_.y / scale) : Vec2(-1.0f);
+  engine_.input().setPointer(canvasPointer, reaches && (pointerDown_ || pressLatched_));
+  if (reaches || !pointerDown_) controls_.pointer(canvasPointer, reaches && wentDownThisTurn_, reaches && pointerDown_, canvas);
+  const auto [left, right] = pads_.sticks();
+  if (settingsScreen_.isOpen()) {
+    controls_.padSticks(Vec2(0.0f), Vec2(0.0f));
+  } else {
+    controls_.padSticks(left, right);
+    controls_.endTurn(seconds);
+  }
+  updateCapture();
+}
+
+void FrontEnd::showPointer(bool shown) {
+  if (shown == pointerShown_) return;
+  pointerShown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void FrontEnd::updateCapture() {
+  const bool want = focused_ && !settingsScreen_.isOpen() && !controls_.screenUp();
+  if (want != captured_) {
+    // Some drivers (offscreen) cannot capture: the pointer then works as on a screen.
+    captured_ = want && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (captured_) lookButtonDown_ = false;
+  }
+}
+
+void FrontEnd::padButton(std::string_view name, bool down) {
+  showPointer(false);
+  if (settingsScreen_.isOpen()) settingsScreen_.padButton(name, down);
+  else controls_.padButton(name, down);
 }
 
 void FrontEnd::pointerButton(bool down) {
@@ -332,35 +405,53 @@ void FrontEnd::handle(const SDL_Event& e) {
       engine_.requestQuit();
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        std::string name = SDL_GetKeyName(e.key.keysym.sym);
-        if (name.empty()) break;
-        if (name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
-        controls_.keyDown(name);
-        downThisTurn_.insert(name);
-        engine_.input().queueKeyDown(std::move(name));
-      }
-      break;
     case SDL_KEYUP: {
-      std::string name = SDL_GetKeyName(e.key.keysym.sym);
-      if (downThisTurn_.count(name)) deferredUps_.push_back(std::move(name));
-      else engine_.input().queueKeyUp(name);
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.repeat) break;
+      const std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      if (name.empty()) break;
+      if (down && name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
+      if (settingsScreen_.isOpen()) settingsScreen_.key(name, down);
+      else controls_.key(name, down);
       break;
     }
     // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (captured_) {
+        controls_.look(float(e.motion.xrel), float(e.motion.yrel));
+        break;
+      }
+      showPointer(true);
+      controls_.pointerUsed();
+      settingsScreen_.pointerUsed();
       pointerAt(float(e.motion.x), float(e.motion.y));
       if (lookButtonDown_) controls_.look(float(e.motion.xrel), float(e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (captured_) {
+        // The captured mouse's left button throws, as the throw key does.
+        if (e.button.button == SDL_BUTTON_LEFT) controls_.perform(Action::Throw, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      showPointer(true);
+      controls_.pointerUsed();
+      settingsScreen_.pointerUsed();
       if (e.button.button == SDL_BUTTON_LEFT) {
         pointerAt(float(e.button.x), float(e.button.y));
         pointerButton(e.type == SDL_MOUSEBUTTONDOWN);
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
         lookButtonDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focused_ = false;
+        controls_.releaseAll();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        focused_ = true;
       }
       break;
     case SDL_FINGERMOTION:
@@ -370,14 +461,19 @@ void FrontEnd::handle(const SDL_Event& e) {
       if (e.type != SDL_FINGERMOTION) pointerButton(e.type == SDL_FINGERDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
-      break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      std::erase_if(controllers_, [&](SDL_GameController* c) {
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
-        SDL_GameControllerClose(c);
-        return true;
-      });
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      // The pad in use gone during play: the game pauses, as a player would want.
+      if (pads_.handle(e, [this](std::string_view name, bool down) { padButton(name, down); })) {
+        controls_.releaseAll();
+        if (!controls_.screenUp() && !settingsScreen_.isOpen()) {
+          controls_.perform(Action::Pause, true);
+          controls_.perform(Action::Pause, false);
+        }
+        showPointer(true);
+      }
       break;
     default:
       break;
@@ -389,6 +485,12 @@ void FrontEnd::drawFrame() {
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
   static const RenderSettings kDefaults;
   const RenderSettings* settings = engine_.service<RenderSettings>();
+  // The player's field of view is that of the first-person player's eyes; other cameras keep theirs.
+  renderer_.fieldOfView = 0.0f;
+  const FirstPersonController* player = engine_.scene().findComponent<FirstPersonController>();
+  if (const Camera* camera = Camera::active(engine_.scene());
+      camera && player && player->isActiveAndEnabled() && player->view.get() == &camera->gameObject())
+    renderer_.fieldOfView = float(player_.fieldOfView);
   renderer_.draw(engine_.scene(), settings ? *settings : kDefaults, engine_.time(), drawnWidth_, drawnHeight_);
 
   ImGui_ImplOpenGL3_NewFrame();
@@ -407,7 +509,9 @@ void FrontEnd::drawFrame() {
   pressLatched_ = false;
   ImGui::NewFrame();
   drawHud(engine_.scene(), screen, engine_.time(), hudClips_);
+  drawFocus(screen);
   drawAds(engine_, screen);
+  settingsChanged(settingsScreen_.draw(screen));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -431,7 +535,53 @@ void FrontEnd::applyDeviceRequests() {
   }
   if (device->vibrationCount() != seenVibrations_) {
     seenVibrations_ = device->vibrationCount();
-    for (SDL_GameController* c : controllers_) SDL_GameControllerRumble(c, 0xC000, 0xC000, 250);
+    pads_.rumble();
+  }
+}
+
+// The focused button of a screen moved through by keys or pad: a bright frame round it.
+void FrontEnd::drawFocus(const Vec2& canvas) {
+  if (settingsScreen_.isOpen()) return;
+  const Button* b = controls_.focusedButton();
+  if (!b) return;
+  const Rect r = b->gameObject().get<RectTransform>()->rectOn(canvas);
+  const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
+  ImGui::GetForegroundDrawList()->AddRect(ImVec2(r.min.x - 4.0f, canvas.y - r.max.y - 4.0f),
+                                          ImVec2(r.max.x + 4.0f, canvas.y - r.min.y + 4.0f),
+                                          IM_COL32(255, 220, 90, int(255.0f * glow)), 8.0f, 0, 4.0f);
+}
+
+void FrontEnd::applyPlayerSettings() {
+  const PlayerSettings& p = player_;
+  sound_.setVolumes(float(p.masterVolume) / 100.0f, float(p.musicVolume) / 100.0f, float(p.effectsVolume) / 100.0f);
+  controls_.bindings = p.bindings;
+  controls_.lookSettings = {float(p.mouseSensitivity), float(p.stickSensitivity), p.invertY};
+}
+
+// Each change applies at once and is saved at once; a file that cannot be
+// written is said once, on the screen and in the log, and the run goes on
+// with the new value.
+void FrontEnd::settingsChanged(const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
+  Device& device = Device::of(engine_);
+  for (const std::string& key : keys) {
+    if (key == "display.fullscreen" && player_.fullScreen != device.fullScreen())
+      device.setResolution(player_.fullScreen ? device.displayWidth() : options_.width,
+                           player_.fullScreen ? device.displayHeight() : options_.height, player_.fullScreen);
+    // The quality tuner reads the memory size as each scene starts.
+    if (key == "display.quality") device.setSystemMemoryMB(player_.qualityMemoryMB().value_or(autoMemoryMB_));
+  }
+  applyPlayerSettings();
+  if (options_.settingsPath.empty()) return;
+  std::vector<std::pair<std::string, SettingValue>> values = player_.asSettings(), changes;
+  for (auto& binding : player_.bindings.asSettings()) values.push_back(std::move(binding));
+  for (const auto& [key, value] : values)
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) changes.emplace_back(key, value);
+  if (std::optional<std::string> fault = writeSettings(options_.settingsPath, changes)) {
+    const std::string line = *fault + "; the new value holds for this run";
+    if (!warnedUnsaved_) Log::warning(line);
+    warnedUnsaved_ = true;
+    settingsScreen_.setWarning(line);
   }
 }
 

@@ -1,16 +1,25 @@
 #pragma once
 // The window front end: an SDL2 window with an OpenGL 3.3 context in which the
 // engine's frames run at real frame time. Each loop turn reads the window's
-// events (keys to Input by SDL key name, mouse and finger to the pointer, the
+// events (keys, mouse, fingers and gamepads to the player's controls, the
 // close button to quit), runs Engine::frame, whose draw step renders the
 // scene and the HUD, plays new one-shots, and applies the device's
 // full-screen and vibration requests.
+//
+// While the game is played (no screen that takes presses is up) the mouse is
+// captured: it turns the view with no edge to stop it, and the left button
+// throws. It is let go, and the pointer shown, on every such screen, on the
+// settings screen and when the window loses focus. The pointer hides while a
+// gamepad is in use and comes back with the mouse; removing the pad in use
+// during play pauses the game.
 //
 // Runs without a display too: SDL_VIDEODRIVER=offscreen draws through EGL,
 // and SDL_AUDIODRIVER=dummy stands in for a sound card.
 
 #include <functional>
 #include <string>
+
+#include "app/play/player_settings.h"
 
 namespace tw {
 
@@ -24,6 +33,10 @@ struct WindowOptions {
   std::string screenshotPath;  // write a PNG of the last frame here ("" for none)
   bool vsync = true;
   std::string title = "Tidewrack";
+  // The player's settings, as read at start, and the file the settings
+  // screen saves them to ("" keeps changes for this run only).
+  PlayerSettings player;
+  std::string settingsPath;
   // Called before each frame's events are read, with that frame's number
   // (1 for the first); tests push SDL events here.
   std::function<void(int frame)> beforeFrame;

@@ -549,7 +549,9 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     camera->aspect = aspect;
     eye = camera->gameObject().position();
     view = camera->viewMatrix();
-    projection = camera->projectionMatrix();
+    projection = fieldOfView > 0.0f
+                     ? projectionMatrixOf(fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane)
+                     : camera->projectionMatrix();
     farClip = camera->farClipPlane;
   }
   const glm::mat4 viewProj = projection * view;

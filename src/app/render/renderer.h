@@ -38,6 +38,9 @@ class Renderer {
   // Draw the scene at game time `time` into a framebuffer of width x height pixels.
   void draw(Scene& scene, const RenderSettings& settings, double time, int width, int height);
 
+  // The player's vertical field of view in degrees, in place of the camera's; 0 keeps the camera's.
+  float fieldOfView = 0.0f;
+
   // Particles drawn for a system with this budget (its maximum particle count).
   static int particlesDrawn(int maxParticles);
 

@@ -69,6 +69,12 @@ class Device {
   ScreenOrientation orientation() const { return orientation_; }
   void setOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
 
+  // ---- the player's settings screen ----
+  // A control asks for it (a settings button); the window front end opens it
+  // when the count grows. Headless runs have none.
+  void openSettingsScreen() { ++settingsScreenRequests_; }
+  int settingsScreenRequests() const { return settingsScreenRequests_; }
+
   // ---- settings ----
   // Take device.network, device.platform and device.memory_mb when present (validated beforehand).
   void applySettings(const Settings& settings);
@@ -82,6 +88,7 @@ class Device {
   PlatformKind platform_ = PlatformKind::Desktop;
   int memoryOverrideMB_ = 0;
   int vibrations_ = 0;
+  int settingsScreenRequests_ = 0;
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
   bool fullScreen_ = false;

@@ -8,6 +8,7 @@
 #include "game/flow/optimizegame.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/device/device.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -62,6 +63,11 @@ void switches(Button& b, const ObjectRef& panel, bool active) {
   });
 }
 
+// A click that asks the front end for the player's settings screen.
+void opensSettings(Button& b) {
+  b.onClick.addListener([] { Device::current().openSettingsScreen(); });
+}
+
 void buildMainMenu(Scene& scene, const MainMenuParams& params, MainMenuContent& out) {
   GameObject& root = screen(scene, "main menu", params.canvas, "menu backdrop");
   root.add<AudioSource>();
@@ -72,6 +78,8 @@ void buildMainMenu(Scene& scene, const MainMenuParams& params, MainMenuContent& 
   out.continueGame = &button(root, "continue button", Vec2(0.5f, 0.48f), "Continue", menu, "continuegame");
   out.rate = &button(root, "rate button", Vec2(0.5f, 0.36f), "Rate us", menu, "RateUs");
   out.quit = &button(root, "quit button", Vec2(0.5f, 0.24f), "Quit", menu, "quitgame");
+  out.settings = &button(root, "settings button", Vec2(0.5f, 0.12f), "Settings", menu, nullptr);
+  opensSettings(*out.settings);
 
   GameObject& erase = screen(scene, "erase confirmation", params.canvas, "dialog");
   out.eraseConfirmation = erase.ref();

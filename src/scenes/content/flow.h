@@ -1,7 +1,8 @@
 #pragma once
 // The game flow's content of the menu scene, drawn in this order (later over
 // earlier, so later panels keep presses from the controls beneath):
-//   - the main menu: title, start, continue, rate and quit buttons, the erase
+//   - the main menu: title, start, continue, rate, quit and settings buttons
+//     (settings asks the front end for its settings screen), the erase
 //     confirmation (yes starts a new game, no puts it away), the quit dialog
 //     (yes quits, no puts it away) and the loading screen;
 //   - the startup gate: `MenuPanel` (the loading-resources screen shown for
@@ -28,7 +29,7 @@ struct MainMenuParams {
 
 struct MainMenuContent {
   Ref<MainMenu> menu;
-  Ref<Button> start, continueGame, rate, quit;
+  Ref<Button> start, continueGame, rate, quit, settings;
   Ref<Button> confirmNewGame, declineNewGame;  // on the erase confirmation
   Ref<Button> confirmQuit, declineQuit;        // on the quit dialog
   ObjectRef eraseConfirmation, quitDialog, loadingScreen;

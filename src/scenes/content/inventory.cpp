@@ -6,6 +6,7 @@
 #include "game/inventory/menuinventory.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/device/device.h"
 #include "platform/media/animation_player.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_system.h"
@@ -121,9 +122,12 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   GameObject& pause = addElement(panel, "pause panel", Vec2(0.5f, 0.5f), Vec2(400.0f, 300.0f));
   out.pausePanel = pause.ref();
   pause.add<Image>([](Image& i) { i.sprite = "panel"; });
-  out.resumeButton = button(pause, "resume", "Resume", Vec2(0.5f, 0.75f));
-  Ref<Button> pauseRestart = button(pause, "pause restart", "Restart", Vec2(0.5f, 0.5f));
-  Ref<Button> pauseMenu = button(pause, "pause menu", "Menu", Vec2(0.5f, 0.25f));
+  out.resumeButton = button(pause, "resume", "Resume", Vec2(0.5f, 0.8f));
+  // The player's settings screen, opened by the front end over the paused game.
+  out.settingsButton = button(pause, "pause settings", "Settings", Vec2(0.5f, 0.6f));
+  out.settingsButton->onClick.addListener([] { Device::current().openSettingsScreen(); });
+  Ref<Button> pauseRestart = button(pause, "pause restart", "Restart", Vec2(0.5f, 0.4f));
+  Ref<Button> pauseMenu = button(pause, "pause menu", "Menu", Vec2(0.5f, 0.2f));
 
   GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
   hint.add<Text>([](Text& t) { t.text = "Craft a hammer: it builds the raft"; });

@@ -6,7 +6,7 @@
 // three consumables, each with its button bound), the busy, done and message
 // indicators, the hammer hint and the spear hint with the recipe each shows
 // alone, the hammer and spear tool buttons, and the pause button with its
-// pause panel.
+// pause panel (resume, settings, restart, menu).
 //
 // Opening the window holds the thirst and hunger drain and closing it lets it
 // run again; closing also puts the hints away and brings back the full
@@ -42,6 +42,7 @@ struct InventoryPanel {
   Ref<Button> hammerButton, spearButton;
   Ref<Button> pauseButton;
   ObjectRef pausePanel;
+  Ref<Button> settingsButton;  // on the pause panel: the player's settings screen
   Ref<Button> resumeButton;
   // The hints, the recipes each shows alone, and the entries a hint hides.
   ObjectRef hammerHint, spearHint, hintedHammer, hintedSpear;
