@@ -156,17 +156,25 @@ class GameScenesTest : public ::testing::Test {
 
 // Each screen of play with every control on it bound and under nothing that
 // would take its press: the game screen, the inventory on each of its tabs,
-// the pause panel.
+// the pause panel, whose veil takes the press of every control beneath it
+// (the inventory's, the throw button's).
 TEST_F(GameScenesTest, EveryControlOnEachScreenIsBoundAndReachable) {
   engine().loadScene(kNewGameScene);
   frames(4);
-  auto check = [&](const char* screen) {
+  // `on`: the screen's own panel when it holds the game; controls outside it are covered.
+  auto check = [&](const char* screen, const GameObject* on = nullptr) {
     SCOPED_TRACE(screen);
     int controls = 0;
     for (Button* b : scene().findComponents<Button>()) {
       if (!b->usable()) continue;
-      ++controls;
+      bool inside = !on;
+      for (const GameObject* o = &b->gameObject(); o && !inside; o = o->parent()) inside = o == on;
       EXPECT_GT(b->onClick.listenerCount() + b->onPress.listenerCount(), 0u) << b->gameObject().name() << " is bound";
+      if (!inside) {
+        EXPECT_EQ(reachable([b](Button& c) { return &c == b; }), nullptr) << b->gameObject().name() << " is reached under the veil";
+        continue;
+      }
+      ++controls;
       EXPECT_EQ(reachable([b](Button& c) { return &c == b; }), b) << b->gameObject().name() << " is covered";
     }
     EXPECT_GT(controls, 0);
@@ -183,8 +191,13 @@ TEST_F(GameScenesTest, EveryControlOnEachScreenIsBoundAndReachable) {
       if (k.videoName && b->onClick.calls("WatchVideoBehaviour", "WatchVideo", k.videoName)) ++rewards;
   EXPECT_EQ(rewards, 12) << "one reward button per video name";
   ASSERT_TRUE(tap("MenuInventory", "StartTimeWhenrefill"));
-  ASSERT_TRUE(tap("MenuInventory", "Pausebutton"));
-  check("pause panel");
+  ASSERT_TRUE(tap(named("pause button")));
+  frames(1);
+  const GameObject* pausePanel = nullptr;
+  for (GameObject* o : scene().allObjects())
+    if (o->name() == "pause panel") pausePanel = o;
+  ASSERT_TRUE(pausePanel && pausePanel->activeInHierarchy());
+  check("pause panel", pausePanel);
 }
 
 // The open inventory window lies over everything it overlaps on the game

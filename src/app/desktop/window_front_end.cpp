@@ -39,12 +39,6 @@ namespace {
 
 constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kHudFontPixels = 24.0f;
-// The UI is laid out on a canvas this many units high and as wide as the
-// window's shape makes it, drawn scaled by window height / canvas height, so a
-// larger window (full screen on a large display) shows the same HUD, only
-// larger. A window less high than this draws one unit a pixel, keeping text
-// at the size it was written for.
-constexpr float kCanvasHeight = 720.0f;
 constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
 // Switches the device between reachable and not, so the connectivity gate can be seen at work.
 constexpr const char* kNetworkToggleKey = "F6";
@@ -84,8 +78,8 @@ class FrontEnd : public DrivenWindow {
   void pointerButton(bool down);
   void reportScreen();
   // Window pixels per canvas unit, and the canvas's size in its units.
-  float canvasScale() const;
-  Vec2 canvasSize() const;
+  // The canvas the HUD is laid out on and where it sits in the window (see hud.h).
+  HudCanvas canvas() const;
   void reportCanvas();
   void fitFont(float pixelsPerUnit);
   void applyDeviceRequests();
@@ -97,7 +91,7 @@ class FrontEnd : public DrivenWindow {
   void applyPlayerSettings();
   void settingsChanged(const std::vector<std::string>& keys);
   void padButton(std::string_view name, bool down);
-  void drawFocus(const Vec2& canvas);
+  void drawFocus(const HudCanvas& canvas);
 
   Engine& engine_;
   const WindowOptions& options_;
@@ -212,26 +206,14 @@ void FrontEnd::reportScreen() {
   reportCanvas();
 }
 
-// The player's HUD scale multiplies it, but never so far that the canvas is
-// smaller than the largest panel needs (the inventory window and its margin).
-constexpr float kLeastCanvasWidth = 960.0f, kLeastCanvasHeight = 560.0f;
-
-float FrontEnd::canvasScale() const {
+HudCanvas FrontEnd::canvas() const {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  const float base = std::max(1.0f, float(height) / kCanvasHeight);
-  const float most = std::max(base, std::min(float(width) / kLeastCanvasWidth, float(height) / kLeastCanvasHeight));
-  return std::clamp(base * float(player_.hudScale) / 100.0f, std::min(base, 0.5f), most);
-}
-
-Vec2 FrontEnd::canvasSize() const {
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  return Vec2(float(std::max(width, 1)), float(std::max(height, 1))) / canvasScale();
+  return hudCanvasFor(width, height, player_.hudScale);
 }
 
 // Game code lays out, hit-tests and slides the UI in canvas units.
-void FrontEnd::reportCanvas() { Device::of(engine_).setCanvasSize(canvasSize()); }
+void FrontEnd::reportCanvas() { Device::of(engine_).setCanvasSize(canvas().size); }
 
 // The HUD font is rasterised at the size its text is drawn in pixels, so text
 // stays sharp on a large window; its sizes stay in canvas units. Call between
@@ -352,13 +334,13 @@ void FrontEnd::readEvents() {
   }
   // The engine's pointer is in canvas units, up from the bottom left like the UI's rects.
   reportCanvas();
-  const float scale = canvasScale();
-  const Vec2 canvas = canvasSize();
+  const HudCanvas c = canvas();
   // A captured or covered pointer points at nothing of the game's.
   const bool reaches = !captured_ && !settingsScreen_.isOpen();
-  const Vec2 canvasPointer = reaches ? Vec2(pointer_.x / scale, canvas.y - pointer_.y / scale) : Vec2(-1.0f);
+  const Vec2 canvasPointer =
+      reaches ? Vec2(pointer_.x / c.scale - c.origin.x, c.size.y - (pointer_.y / c.scale - c.origin.y)) : Vec2(-1.0f);
   engine_.input().setPointer(canvasPointer, reaches && (pointerDown_ || pressLatched_));
-  if (reaches || !pointerDown_) controls_.pointer(canvasPointer, reaches && wentDownThisTurn_, reaches && pointerDown_, canvas);
+  if (reaches || !pointerDown_) controls_.pointer(canvasPointer, reaches && wentDownThisTurn_, reaches && pointerDown_, c.size);
   const auto [left, right] = pads_.sticks();
   if (settingsScreen_.isOpen()) {
     controls_.padSticks(Vec2(0.0f), Vec2(0.0f));
@@ -497,21 +479,21 @@ void FrontEnd::drawFrame() {
   ImGui_ImplSDL2_NewFrame();
   // ImGui works in canvas units (y down); the backend maps them onto the drawable.
   ImGuiIO& io = ImGui::GetIO();
-  const Vec2 screen = canvasSize();
-  const float scale = canvasScale();
-  io.DisplaySize = ImVec2(screen.x, screen.y);
-  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / screen.x, float(drawnHeight_) / screen.y);
-  fitFont(float(drawnHeight_) / screen.y);
+  // ImGui's display is the whole window; the HUD's canvas sits in it at its origin.
+  const HudCanvas c = canvas();
+  io.DisplaySize = ImVec2(c.window.x, c.window.y);
+  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / c.window.x, float(drawnHeight_) / c.window.y);
+  fitFont(float(drawnHeight_) / c.window.y);
   // The backend polls the mouse, and only with focus; the pointer tracked from
   // events works for touches and windows without focus too.
-  io.MousePos = ImVec2(pointer_.x / scale, pointer_.y / scale);
+  io.MousePos = ImVec2(pointer_.x / c.scale, pointer_.y / c.scale);
   io.MouseDown[0] = pointerDown_ || pressLatched_;
   pressLatched_ = false;
   ImGui::NewFrame();
-  drawHud(engine_.scene(), screen, engine_.time(), hudClips_);
-  drawFocus(screen);
-  drawAds(engine_, screen);
-  settingsChanged(settingsScreen_.draw(screen));
+  drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window);
+  drawFocus(c);
+  drawAds(engine_, c.window);
+  settingsChanged(settingsScreen_.draw(c.window));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -540,14 +522,16 @@ void FrontEnd::applyDeviceRequests() {
 }
 
 // The focused button of a screen moved through by keys or pad: a bright frame round it.
-void FrontEnd::drawFocus(const Vec2& canvas) {
+void FrontEnd::drawFocus(const HudCanvas& c) {
+  const Vec2& canvas = c.size;
   if (settingsScreen_.isOpen()) return;
   const Button* b = controls_.focusedButton();
   if (!b) return;
   const Rect r = b->gameObject().get<RectTransform>()->rectOn(canvas);
   const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
-  ImGui::GetForegroundDrawList()->AddRect(ImVec2(r.min.x - 4.0f, canvas.y - r.max.y - 4.0f),
-                                          ImVec2(r.max.x + 4.0f, canvas.y - r.min.y + 4.0f),
+  const Vec2 o = c.origin;
+  ImGui::GetForegroundDrawList()->AddRect(ImVec2(o.x + r.min.x - 4.0f, o.y + canvas.y - r.max.y - 4.0f),
+                                          ImVec2(o.x + r.max.x + 4.0f, o.y + canvas.y - r.min.y + 4.0f),
                                           IM_COL32(255, 220, 90, int(255.0f * glow)), 8.0f, 0, 4.0f);
 }
 

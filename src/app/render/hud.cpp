@@ -40,6 +40,10 @@ const SpriteColour kSpriteColours[] = {
     {"progress", {0.3f, 0.8f, 0.4f, 1.0f}}, {"load", {0.3f, 0.8f, 0.4f, 1.0f}},
     // A pointing hand (the tutorial's) highlights what it points at without hiding its label.
     {"hand", {1.0f, 1.0f, 1.0f, 0.3f}},
+    // A screen that holds the game darkens it (see kVeilAlpha).
+    {"veil", {0.02f, 0.05f, 0.09f, 1.0f}},
+    // Tips are lines of advice on a steady dark strip.
+    {"tip-", {0.06f, 0.1f, 0.14f, 1.0f}},
 };
 
 ImU32 spriteColor(const Sprite& sprite, float alpha) {
@@ -102,6 +106,25 @@ void drawGauge(const Image& image, ImVec2 min, ImVec2 max, const Vec2& screen, I
   draw.AddRectFilled(from, to, spriteColor(image.sprite, share >= kVeilShare ? kVeilAlpha : kPanelAlpha), 4.0f);
 }
 
+// Tip sprites are pictures of a line of advice: the HUD writes the line.
+struct TipCaption {
+  const char* sprite;
+  const char* words;
+};
+const TipCaption kTipCaptions[] = {
+    {"tip-throw", "Tip: hold Throw and let go; the hook brings back what it touches"},
+    {"tip-craft", "Tip: in the inventory, turn debris into wood and grass, then craft"},
+    {"tip-drink", "Tip: drink and eat before the thirst and hunger gauges run out"},
+    {"tip-shark", "Tip: when the shark bites the raft, take out the spear and thrust"},
+    {"tip-build", "Tip: when a quest's three counts are met, build it with the hammer"},
+};
+
+const char* tipCaption(const Sprite& sprite) {
+  for (const TipCaption& t : kTipCaptions)
+    if (sprite == t.sprite) return t.words;
+  return nullptr;
+}
+
 // A collection label announces a catch: it pops in when its animation plays,
 // rises a little and fades out after kLabelSeconds.
 constexpr double kLabelSeconds = 2.5, kPopSeconds = 0.25, kFadeSeconds = 0.7;
@@ -115,25 +138,31 @@ bool isCollectionLabel(const GameObject& o) {
 // `since`: seconds since the label's animation last started, negative when it never played.
 // `backed`: a label on its own gets a dark backing so it reads over the sky.
 // `scale`: the text's size over its font size (titles are larger).
-void drawLabel(const Text& text, ImVec2 min, ImVec2 max, double since, bool backed, float scale, ImDrawList& draw) {
+// Returns where the text starts before it rises or pops.
+ImVec2 drawLabel(const std::string& words, int fontSize, ImVec2 min, ImVec2 max, double since, bool backed, float scale,
+                 ImDrawList& draw) {
   float alpha = 1.0f, rise = 0.0f;
+  ImFont* font = ImGui::GetFont();
+  const float restSize = static_cast<float>(fontSize > 0 ? fontSize : 14) * scale;
+  const ImVec2 restExtent = font->CalcTextSizeA(restSize, FLT_MAX, std::max(0.0f, max.x - min.x), words.c_str());
+  const ImVec2 rest((min.x + max.x - restExtent.x) * 0.5f, (min.y + max.y - restExtent.y) * 0.5f);
   if (since >= 0.0) {
-    if (since > kLabelSeconds) return;
+    if (since > kLabelSeconds) return rest;
     if (since < kPopSeconds) scale *= 1.0f + 0.6f * float(1.0 - since / kPopSeconds);
-    rise = float(since / kLabelSeconds) * 24.0f;
+    rise = float(since / kLabelSeconds) * 6.0f;  // a little: the labels stand in rows
     if (since > kLabelSeconds - kFadeSeconds) alpha = float((kLabelSeconds - since) / kFadeSeconds);
   }
-  ImFont* font = ImGui::GetFont();
-  const float size = static_cast<float>(text.fontSize > 0 ? text.fontSize : 14) * scale;
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, std::max(0.0f, max.x - min.x), text.text.c_str());
+  const float size = static_cast<float>(fontSize > 0 ? fontSize : 14) * scale;
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, std::max(0.0f, max.x - min.x), words.c_str());
   const ImVec2 at((min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f - rise);
   const auto a = [alpha](int v) { return ImU32(float(v) * alpha); };
   if (backed)
     draw.AddRectFilled(ImVec2(at.x - 6.0f, at.y - 2.0f), ImVec2(at.x + extent.x + 6.0f, at.y + extent.y + 2.0f),
                        IM_COL32(0, 0, 0, a(110)), 4.0f);
   const float wrap = std::max(0.0f, max.x - min.x);
-  draw.AddText(font, size, ImVec2(at.x + 1.0f, at.y + 1.0f), IM_COL32(0, 0, 0, a(170)), text.text.c_str(), nullptr, wrap);
-  draw.AddText(font, size, at, IM_COL32(255, 255, 255, a(255)), text.text.c_str(), nullptr, wrap);
+  draw.AddText(font, size, ImVec2(at.x + 1.0f, at.y + 1.0f), IM_COL32(0, 0, 0, a(170)), words.c_str(), nullptr, wrap);
+  draw.AddText(font, size, at, IM_COL32(255, 255, 255, a(255)), words.c_str(), nullptr, wrap);
+  return rest;
 }
 
 // A title is drawn this much larger than its font size, in a band this many
@@ -164,11 +193,46 @@ void drawPulse(ImVec2 min, ImVec2 max, double time, ImDrawList& draw) {
                IM_COL32(255, 230, 120, int(80.0f + 150.0f * glow)), 8.0f, 0, 3.0f);
 }
 
+// The width of a text's longest word, and of the whole text on one line, at `size`.
+std::pair<float, float> textWidths(ImFont& font, float size, const std::string& text) {
+  float widest = 0.0f;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start)
+      widest = std::max(widest, font.CalcTextSizeA(size, FLT_MAX, 0.0f, text.data() + start, text.data() + end).x);
+    start = end + 1;
+  }
+  return {widest, font.CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x};
+}
+
+bool isDecoration(const Image& image) {
+  return (ImGui::ColorConvertU32ToFloat4(spriteColor(image.sprite, 1.0f)).w < 1.0f) || !image.raycastTarget;
+}
+
 }  // namespace
 
-void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
+HudCanvas hudCanvasFor(int windowWidth, int windowHeight, int percent) {
+  const Vec2 window(float(std::max(windowWidth, 1)), float(std::max(windowHeight, 1)));
+  const bool small = windowWidth < kHudSmallestWidth || windowHeight < kHudSmallestHeight;
+  const float base = small ? 1.0f : std::min(window.x / kHudCanvasWidth, window.y / kHudCanvasHeight);
+  if (percent == 100 || percent <= 0) {
+    if (small) return {window, 1.0f, Vec2(0.0f), window};
+    const Vec2 size(kHudCanvasWidth, kHudCanvasHeight), inUnits = window / base;
+    return {size, base, (inUnits - size) * 0.5f, inUnits};
+  }
+  constexpr float kLeastWidth = 960.0f, kLeastHeight = 560.0f;
+  const float most = std::max(base, std::min(window.x / kLeastWidth, window.y / kLeastHeight));
+  const float scale = std::clamp(base * float(percent) / 100.0f, std::min(base, 0.5f * base), most);
+  return {window / scale, scale, Vec2(0.0f), window / scale};
+}
+
+void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, const Vec2& origin,
+             const Vec2& displaySize, HudLayout* layout) {
+  const Vec2 display = displaySize.x > 0.0f ? displaySize : screen;
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-  ImGui::SetNextWindowSize(ImVec2(screen.x, screen.y));
+  ImGui::SetNextWindowSize(ImVec2(display.x, display.y));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
@@ -177,10 +241,10 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
   ImGui::Begin("hud", nullptr, kFlags);
   ImDrawList& draw = *ImGui::GetWindowDrawList();
   const ImVec2 mouse = ImGui::GetIO().MousePos;
-  const Button* reachable = buttonAtPointer(scene, screen, Vec2(mouse.x, screen.y - mouse.y));
-  // UI elements from the scene's class index, in their objects' creation order (later ones on top).
+  const Button* reachable = buttonAtPointer(scene, screen, Vec2(mouse.x - origin.x, screen.y - (mouse.y - origin.y)));
+  // UI elements from the scene's class index, by layer and then in their objects' creation order (later ones on top).
   std::vector<const RectTransform*> elements;
-  for (const RectTransform* rect : scene.findComponents<RectTransform>())
+  for (const RectTransform* rect : inDrawingOrder(scene.findComponents<RectTransform>()))
     if (rect->enabled() && rect->gameObject().get<RectTransform>() == rect) elements.push_back(rect);
   // A screen over the whole screen that takes pointer hits (connecting,
   // loading, cleared) hides the HUD beneath it: through its veil only the
@@ -193,13 +257,36 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
     GameObject* object = &rect->gameObject();
     // Canvas units run up from the bottom; ImGui's run down from the top.
     const Rect r = rect->rectOn(screen);
-    const ImVec2 min(r.min.x, screen.y - r.max.y), max(r.max.x, screen.y - r.min.y);
+    ImVec2 min(origin.x + r.min.x, origin.y + screen.y - r.max.y), max(origin.x + r.max.x, origin.y + screen.y - r.min.y);
     Image* image = object->get<Image>();
     if (image && !image->enabled()) image = nullptr;
     Button* button = object->get<Button>();
+    const Joystick* stick = object->get<Joystick>();
+    if (stick && !stick->enabled()) stick = nullptr;
+    const int order = int(i);
+    if (layout) {
+      const bool control = (button && button->enabled()) || stick || (image && !holdsElements(*object) && !isDecoration(*image) && !coversScreen(*rect, screen));
+      if (control) layout->boxes.push_back({object, false, Vec2(min.x, min.y), Vec2(max.x, max.y), 0, 0, 0, 0, order});
+      else if (image && !isDecoration(*image)) layout->panels.emplace_back(object, order);
+    }
+    // A veil reaches over the whole display, the letterbox's bands too.
+    if (image && !(button && button->enabled()) && coversScreen(*rect, screen)) {
+      min = ImVec2(0.0f, 0.0f);
+      max = ImVec2(display.x, display.y);
+    }
     if (button && button->enabled()) drawButton(*button, image, min, max, button == reachable, draw);
-    else if (image) drawGauge(*image, min, max, screen, draw);
-    if (const Joystick* stick = object->get<Joystick>(); stick && stick->enabled()) drawJoystick(*stick, min, max, draw);
+    else if (image) drawGauge(*image, min, max, display, draw);
+    if (const char* caption = image ? tipCaption(image->sprite) : nullptr) {
+      constexpr int kTipSize = 14;
+      const ImVec2 at = drawLabel(caption, kTipSize, min, max, -1.0, false, 1.0f, draw);
+      if (layout) {
+        const auto [widest, line] = textWidths(*ImGui::GetFont(), float(kTipSize), caption);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(float(kTipSize), FLT_MAX, max.x - min.x, caption);
+        layout->boxes.push_back({object, true, Vec2(at.x, at.y), Vec2(at.x + extent.x, at.y + extent.y), max.x - min.x,
+                                 max.y - min.y, widest, line, order});
+      }
+    }
+    if (stick) drawJoystick(*stick, min, max, draw);
 
     double since = -1.0;
     if (const AnimationPlayer* player = object->get<AnimationPlayer>();
@@ -216,7 +303,17 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips) {
         scale = kTitleScale;
         textMax.y = std::min(max.y, min.y + float(text->fontSize > 0 ? text->fontSize : 14) * kTitleScale * kTitleBand);
       }
-      drawLabel(*text, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button, scale, draw);
+      const ImVec2 at = drawLabel(text->text, text->fontSize, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button,
+                                  scale, draw);
+      if (layout) {
+        const float size = float(text->fontSize > 0 ? text->fontSize : 14) * scale;
+        const auto [widest, line] = textWidths(*ImGui::GetFont(), size, text->text);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, std::max(0.0f, textMax.x - min.x), text->text.c_str());
+        const bool shown = !isCollectionLabel(*object) || (since >= 0.0 && since <= kLabelSeconds);
+        if (shown)
+          layout->boxes.push_back({object, true, Vec2(at.x, at.y), Vec2(at.x + extent.x, at.y + extent.y),
+                                   textMax.x - min.x, textMax.y - min.y, widest, line, order});
+      }
     }
   }
   ImGui::End();

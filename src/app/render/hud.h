@@ -10,16 +10,61 @@
 // its release (UiInput runs them in the next frame's input step, and the
 // button decides whether it is usable). The HUD holds no game state.
 
+#include <string>
+#include <vector>
+
 #include "app/render/clip_clock.h"
 #include "platform/core/math.h"
 
 namespace tw {
 
+class GameObject;
 class Scene;
 
+// The HUD is laid out for a 1280 x 720 canvas. A window at least 800 x 450
+// draws that canvas as large as it fits, centred, with the game's view
+// filling the bands beside it (letterboxed), so no control is ever outside
+// the window and the layout keeps its proportions. A smaller window (a test's)
+// lays the canvas out at its own size, one unit a pixel. A player's HUD scale
+// (`percent`, other than 100) multiplies the scale, never so far that the
+// canvas is smaller than the largest panel needs (960 x 560) nor below half;
+// the canvas then spans the whole window.
+inline constexpr float kHudCanvasWidth = 1280.0f, kHudCanvasHeight = 720.0f;
+inline constexpr int kHudSmallestWidth = 800, kHudSmallestHeight = 450;
+
+struct HudCanvas {
+  Vec2 size;     // the canvas, in its units
+  float scale;   // window pixels per canvas unit
+  Vec2 origin;   // the canvas's top-left corner in the window, in canvas units (y down)
+  Vec2 window;   // the whole window, in canvas units
+};
+HudCanvas hudCanvasFor(int windowWidth, int windowHeight, int percent = 100);
+
+// What the HUD drew, for layout checks: every visible text (its drawn extent)
+// and control (button, gauge, joystick), in drawing order, in ImGui's
+// coordinates (canvas units, y down).
+struct HudBox {
+  const GameObject* object = nullptr;
+  bool text = false;   // a text's drawn extent, else a control's rectangle
+  Vec2 min{0.0f}, max{0.0f};
+  float boxWidth = 0.0f, boxHeight = 0.0f;  // a text's own box
+  float widestWord = 0.0f;                  // a text's longest word at its size
+  float lineWidth = 0.0f;                   // a text on one line at its size
+  int order = 0;                            // its element's place in drawing order
+};
+struct HudLayout {
+  std::vector<HudBox> boxes;
+  // Drawn panels (an image behind other elements) with their place in drawing order.
+  std::vector<std::pair<const GameObject*, int>> panels;
+};
+
 // Draw the UI of `scene` on a canvas of this size (ImGui draws in canvas units)
-// at game time `time`; `clips` follows the labels' animations. Call between
+// at game time `time`; `clips` follows the labels' animations. `origin` is
+// where the canvas starts in ImGui's display (the letterbox's band), and a
+// veil covers `display` (all of ImGui's display; zero: the canvas). With
+// `layout`, what is drawn is recorded there as well. Call between
 // ImGui::NewFrame() and ImGui::Render().
-void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips);
+void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, const Vec2& origin = Vec2(0.0f),
+             const Vec2& display = Vec2(0.0f), HudLayout* layout = nullptr);
 
 }  // namespace tw

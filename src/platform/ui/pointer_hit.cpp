@@ -1,5 +1,6 @@
 #include "platform/ui/pointer_hit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -10,6 +11,12 @@
 
 namespace tw {
 
+std::vector<RectTransform*> inDrawingOrder(std::vector<RectTransform*> elements) {
+  std::stable_sort(elements.begin(), elements.end(),
+                   [](const RectTransform* a, const RectTransform* b) { return a->drawLayer() < b->drawLayer(); });
+  return elements;
+}
+
 bool takesPointerHits(const GameObject& object) {
   if (const Image* image = object.get<Image>(); image && image->enabled()) return image->raycastTarget;
   const Button* button = object.get<Button>();
@@ -17,8 +24,8 @@ bool takesPointerHits(const GameObject& object) {
 }
 
 GameObject* topmostPointerHit(const Scene& scene, const Vec2& screen, const Vec2& point) {
-  // UI elements in their objects' creation order; the last created is on top.
-  const std::vector<RectTransform*> elements = scene.findComponents<RectTransform>();
+  // UI elements in drawing order (layer, then creation); the last is on top.
+  const std::vector<RectTransform*> elements = inDrawingOrder(scene.findComponents<RectTransform>());
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     const RectTransform* rect = *it;
     GameObject* object = &rect->gameObject();

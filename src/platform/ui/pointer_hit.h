@@ -1,6 +1,6 @@
 #pragma once
 // The UI hit test: which element a pointer at a point reaches. UI elements
-// are drawn in the scene's object order, later ones over earlier ones; the
+// are drawn by layer, then in the scene's object order, later ones over earlier ones; the
 // pointer stops at the topmost element under it that takes pointer hits, so
 // a full-screen panel keeps presses from the controls beneath it.
 //
@@ -9,13 +9,19 @@
 // raycastTarget decides), else when it carries an enabled Button. Labels
 // alone take none.
 
+#include <vector>
+
 #include "platform/core/math.h"
 
 namespace tw {
 
 class Button;
 class GameObject;
+class RectTransform;
 class Scene;
+
+// UI elements in the order they are drawn: by layer (see RectTransform), then as given (creation order).
+std::vector<RectTransform*> inDrawingOrder(std::vector<RectTransform*> elements);
 
 // Whether an element takes pointer hits when the pointer is over it (its rectangle aside).
 bool takesPointerHits(const GameObject& object);

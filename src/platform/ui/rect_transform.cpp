@@ -7,7 +7,14 @@ namespace tw {
 void RectTransform::describe(ClassBuilder<RectTransform>& b) {
   b.field("anchor", &RectTransform::anchor)
       .field("anchoredPosition", &RectTransform::anchoredPosition)
-      .field("size", &RectTransform::size);
+      .field("size", &RectTransform::size)
+      .field("layer", &RectTransform::layer);
+}
+
+int RectTransform::drawLayer() const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (const RectTransform* r = o->get<RectTransform>(); r && r->layer != 0) return r->layer;
+  return 0;
 }
 
 Rect RectTransform::rectOn(const Vec2& screen) const {

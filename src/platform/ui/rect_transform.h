@@ -4,6 +4,7 @@
 // element, moved by `anchoredPosition` in canvas units; `size` is its extent.
 // Canvas units run right and up from the bottom-left corner. Behaviours move
 // elements through anchoredPosition; the front end lays them out with rectOn.
+// Within a layer, elements are drawn in their objects' creation order.
 
 #include <string_view>
 
@@ -28,6 +29,12 @@ class RectTransform : public Behaviour<RectTransform> {
   Vec2 anchor{0.5f, 0.5f};
   Vec2 anchoredPosition{0.0f, 0.0f};
   Vec2 size{100.0f, 30.0f};
+  // Elements of a higher layer are drawn, and take the pointer, over those of
+  // a lower one whatever their creation order; 0 takes the parent's layer.
+  int layer = 0;
+
+  // The layer this element is drawn on: its own, else its nearest ancestor's.
+  int drawLayer() const;
 
   // The element's rectangle on a screen of this size, through its ancestors' rectangles.
   Rect rectOn(const Vec2& screen) const;

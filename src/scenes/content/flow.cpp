@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/button.h"
+#include "platform/ui/column_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -74,11 +75,17 @@ void buildMainMenu(Scene& scene, const MainMenuParams& params, MainMenuContent& 
   MainMenu& menu = root.add<MainMenu>([](MainMenu& m) { m.btnsound = kClick; });
   out.menu = &menu;
   label(root, "title", Vec2(0.5f, 0.82f), "TIDEWRACK", 48);
-  out.start = &button(root, "start button", Vec2(0.5f, 0.6f), "Start", menu, "startgame");
-  out.continueGame = &button(root, "continue button", Vec2(0.5f, 0.48f), "Continue", menu, "continuegame");
-  out.rate = &button(root, "rate button", Vec2(0.5f, 0.36f), "Rate us", menu, "RateUs");
-  out.quit = &button(root, "quit button", Vec2(0.5f, 0.24f), "Quit", menu, "quitgame");
-  out.settings = &button(root, "settings button", Vec2(0.5f, 0.12f), "Settings", menu, nullptr);
+  // The buttons stand in a column that closes up where Continue is hidden (no saved game).
+  GameObject& column = element(root, "menu buttons", Vec2(0.5f, 0.5f), params.canvas);
+  column.add<ColumnLayout>([](ColumnLayout& c) {
+    c.top = 0.6f;
+    c.step = 0.12f;
+  });
+  out.start = &button(column, "start button", Vec2(0.5f, 0.6f), "Start", menu, "startgame");
+  out.continueGame = &button(column, "continue button", Vec2(0.5f, 0.48f), "Continue", menu, "continuegame");
+  out.rate = &button(column, "rate button", Vec2(0.5f, 0.36f), "Rate us", menu, "RateUs");
+  out.quit = &button(column, "quit button", Vec2(0.5f, 0.24f), "Quit", menu, "quitgame");
+  out.settings = &button(column, "settings button", Vec2(0.5f, 0.12f), "Settings", menu, nullptr);
   opensSettings(*out.settings);
 
   GameObject& erase = screen(scene, "erase confirmation", params.canvas, "dialog");

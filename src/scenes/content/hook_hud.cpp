@@ -19,9 +19,10 @@ HookHud addHookHud(Scene& scene, const HookHudParams& params) {
   out.panel = hud.ref();
   hud.add<RectTransform>([&](RectTransform& r) { r.size = params.canvas; });
   GameObject& bar = hud.addChild("force bar");
+  // Upright beside the throw button, clear of it and of the hint above it.
   bar.add<RectTransform>([](RectTransform& r) {
-    r.anchor = Vec2(0.9f, 0.2f);
-    r.size = Vec2(30.0f, 200.0f);
+    r.anchor = Vec2(0.969f, 0.1f);
+    r.size = Vec2(24.0f, 120.0f);
   });
   out.forceBar = &bar.add<Image>([](Image& i) {
     i.sprite = "forcebar";
@@ -35,15 +36,19 @@ HookHud addHookHud(Scene& scene, const HookHudParams& params) {
   button.add<Image>([](Image& i) { i.sprite = "throw"; });
   button.add<Text>([](Text& l) { l.text = "Throw"; });
   out.throwButton = &button.add<Button>();
-  // Down the left side, under the vitals.
+  // Down the left side, under the vitals and above the joystick, each in a
+  // row of its own wide enough for its longest count ("Wooden Plank+12").
   float y = 0.8f;
   for (const ResourceKind& k : kResourceKinds) {
     if (!k.labelTag) continue;
     GameObject& label = hud.addChild(std::string("label ") + k.key, k.labelTag);
-    label.add<RectTransform>([&](RectTransform& r) { r.anchor = Vec2(0.1f, y); });
+    label.add<RectTransform>([&](RectTransform& r) {
+      r.anchor = Vec2(0.12f, y);
+      r.size = Vec2(200.0f, 26.0f);
+    });
     out.labels.emplace_back(k.key, &label.add<Text>());
     label.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"textanim"}; });
-    y -= 0.05f;
+    y -= 0.045f;
   }
   return out;
 }

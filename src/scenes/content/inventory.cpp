@@ -34,9 +34,28 @@ Ref<Button> button(GameObject& parent, std::string name, const char* text, const
   return &o.add<Button>();
 }
 
+// A recipe's title, on one line across its entry.
+void title(GameObject& entry, const char* text) {
+  addElement(entry, "title", Vec2(0.5f, 0.8f), Vec2(400.0f, 24.0f)).add<Text>([&](Text& t) { t.text = text; });
+}
+
+// The window's messages stand in a strip along its bottom, one place each, so
+// that those the window shows together ("Converting..." with "Converted", a
+// craft's with a conversion's) never cover one another or the recipes: a
+// column for crafting, one for conversion, one for using and refusals.
+constexpr float kMessageColumns[] = {0.22f, 0.5f, 0.78f};
+constexpr float kMessageRows[] = {0.135f, 0.088f, 0.042f};
+constexpr Vec2 kMessageSize{240.0f, 24.0f};
+Vec2 messageSlot(int column, int row) { return Vec2(kMessageColumns[column], kMessageRows[row]); }
+
+// A message line whose text the panel sets.
+Ref<Text> message(GameObject& parent, const char* name, const Vec2& anchor) {
+  return &addElement(parent, name, anchor, kMessageSize).add<Text>();
+}
+
 // An indicator: an object with a line of text, hidden by the panel as it starts.
 ObjectRef indicator(GameObject& parent, const char* name, const char* text, const Vec2& anchor) {
-  GameObject& o = addElement(parent, name, anchor, Vec2(260.0f, 30.0f));
+  GameObject& o = addElement(parent, name, anchor, kMessageSize);
   o.add<Text>([&](Text& t) { t.text = text; });
   return o.ref();
 }
@@ -89,10 +108,10 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   // (recipes, conversions, consumables) and the free resources (reward videos);
   // the counters stand beside both. It rests a little above the middle, clear
   // of the tool buttons along the bottom.
-  const Vec2 windowSize(900.0f, 520.0f);
+  const Vec2 windowSize(900.0f, 520.0f), kWindowRest(0.0f, 24.0f);
   const SlidingPanel slider = addSlidingPanel(scene, {.name = "inventory window",
                                                       .parent = panel.ref(),
-                                                      .position = Vec2(0.0f, 24.0f),
+                                                      .position = kWindowRest,
                                                       .size = windowSize,
                                                       .tabs = {"Items", "Free resources"}});
   GameObject& window = *slider.panel.get();
@@ -119,15 +138,21 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   out.spearButton = toolButton(params.spearButton, "spear button", "Spear", 0.8f);
 
   out.pauseButton = button(panel, "pause button", "Pause", Vec2(0.95f, 0.94f), Vec2(80.0f, 50.0f));
-  GameObject& pause = addElement(panel, "pause panel", Vec2(0.5f, 0.5f), Vec2(400.0f, 300.0f));
+  // The pause screen holds the game: a veil over the whole window, drawn over
+  // every other control of the scene, takes every press beneath its card.
+  GameObject& pause = addElement(panel, "pause panel", Vec2(0.5f, 0.5f), params.canvas);
   out.pausePanel = pause.ref();
-  pause.add<Image>([](Image& i) { i.sprite = "panel"; });
-  out.resumeButton = button(pause, "resume", "Resume", Vec2(0.5f, 0.8f));
+  pause.get<RectTransform>()->layer = 1;
+  pause.add<Image>([](Image& i) { i.sprite = "veil"; });
+  GameObject& card = addElement(pause, "pause card", Vec2(0.5f, 0.5f), Vec2(400.0f, 340.0f));
+  card.add<Image>([](Image& i) { i.sprite = "panel"; });
+  card.add<Text>([](Text& t) { t.text = "Paused"; });
+  out.resumeButton = button(card, "resume", "Resume", Vec2(0.5f, 0.76f));
   // The player's settings screen, opened by the front end over the paused game.
-  out.settingsButton = button(pause, "pause settings", "Settings", Vec2(0.5f, 0.6f));
+  out.settingsButton = button(card, "pause settings", "Settings", Vec2(0.5f, 0.56f));
   out.settingsButton->onClick.addListener([] { Device::current().openSettingsScreen(); });
-  Ref<Button> pauseRestart = button(pause, "pause restart", "Restart", Vec2(0.5f, 0.4f));
-  Ref<Button> pauseMenu = button(pause, "pause menu", "Menu", Vec2(0.5f, 0.2f));
+  Ref<Button> pauseRestart = button(card, "pause restart", "Restart", Vec2(0.5f, 0.36f));
+  Ref<Button> pauseMenu = button(card, "pause menu", "Menu", Vec2(0.5f, 0.16f));
 
   GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
   hint.add<Text>([](Text& t) { t.text = "Craft a hammer: it builds the raft"; });
@@ -137,7 +162,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;
     // Each count with its resource's name before it.
-    GameObject& counters = addElement(window, "counters", Vec2(0.12f, 0.5f), Vec2(180.0f, 480.0f));
+    GameObject& counters = addElement(window, "counters", Vec2(0.12f, 0.56f), Vec2(180.0f, 420.0f));
     float y = 0.96f;
     for (const CounterSlot& c : kCounterSlots) {
       addElement(counters, std::string("name ") + c.name, Vec2(0.35f, y), Vec2(110.0f, 20.0f)).add<Text>([&](Text& t) {
@@ -147,29 +172,29 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
       y -= 0.076f;
     }
     const Entry entries[] = {
-        {"hammer recipe", "Hammer: 2 metal, 2 wood, 2 grass", Vec2(0.45f, 0.8f),
+        {"hammer recipe", "Hammer: 2 metal, 2 wood, 2 grass", Vec2(0.45f, 0.85f),
          {{&M::metalValueneedinHammarCraft, "metal"},
           {&M::WoodValueneedinHammarCraft, "wood"},
           {&M::GrassValueneedinHammarCraft, "grass"}},
          "Hammarcraft"},
-        {"spear recipe", "Spear: 5 metal, 5 wood, 5 grass", Vec2(0.45f, 0.6f),
+        {"spear recipe", "Spear: 5 metal, 5 wood, 5 grass", Vec2(0.45f, 0.67f),
          {{&M::metalValueneedinSpearCraft, "metal"},
           {&M::WoodValueneedinSpearCraft, "wood"},
           {&M::GrassValueneedinSpearCraft, "grass"}},
          "Spearcraft"},
-        {"wood conversion", "Wood: 3 crates, 3 planks, 3 barrels", Vec2(0.45f, 0.4f),
+        {"wood conversion", "Wood: 3 crates, 3 planks, 3 barrels", Vec2(0.45f, 0.49f),
          {{&M::CratesValuesinconversion, "crates"},
           {&M::WoodplankValuesinconversion, "plank"},
           {&M::BarrelValuesinconversion, "barrels"}},
          "WoodConvert"},
-        {"grass conversion", "Grass: 5 bushes, 5 leaves", Vec2(0.45f, 0.2f),
+        {"grass conversion", "Grass: 5 bushes, 5 leaves", Vec2(0.45f, 0.31f),
          {{&M::BushesValuesinconversion, "bush"}, {&M::LeavesValuesinconverion, "leaves"}},
          "GrassConvert"},
     };
     for (const Entry& e : entries) {
       GameObject& entry = addElement(items, e.name, e.anchor, Vec2(420.0f, 90.0f));
       m.elseallInventory.push_back(entry.ref());
-      label(entry, "title", Vec2(0.4f, 0.8f), e.title);
+      title(entry, e.title);
       float x = 0.15f;
       for (const auto& [field, what] : e.progress) {
         m.*field = label(entry, std::string("need ") + what, Vec2(x, 0.45f));
@@ -177,38 +202,43 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
       }
       bind(button(entry, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, e.method);
     }
-    GameObject& consumables = addElement(items, "consumables", Vec2(0.85f, 0.5f), Vec2(200.0f, 300.0f));
+    GameObject& consumables = addElement(items, "consumables", Vec2(0.85f, 0.58f), Vec2(200.0f, 300.0f));
     m.elseallInventory.push_back(consumables.ref());
     bind(button(consumables, "drink", "Drink water", Vec2(0.5f, 0.8f)), m, "UseofWaterbottle");
     bind(button(consumables, "eat", "Eat food", Vec2(0.5f, 0.5f)), m, "Useoffoodpack");
     bind(button(consumables, "heal", "Use medic kit", Vec2(0.5f, 0.2f)), m, "Useofhealthkit");
 
-    // The hint's own hammer entry, shown alone while the hint is up.
-    GameObject& hinted = addElement(window, "hinted hammer recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    // The hint's own hammer entry, shown alone while the hint is up, on the
+    // items page only (the free resources page shows its own).
+    GameObject& hinted = addElement(items, "hinted hammer recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
     m.HammarActiveinInventory = hinted.ref();
-    label(hinted, "title", Vec2(0.4f, 0.8f), "Craft the hammer: 2 metal, 2 wood, 2 grass");
+    title(hinted, "Craft the hammer: 2 metal, 2 wood, 2 grass");
     bind(button(hinted, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Hammarcraft");
     // The spear's, shown alone while the shark's spear hint is up.
-    GameObject& hintedSpear = addElement(window, "hinted spear recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    GameObject& hintedSpear = addElement(items, "hinted spear recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
     out.hintedSpear = hintedSpear.ref();
-    label(hintedSpear, "title", Vec2(0.4f, 0.8f), "Craft the spear: 5 metal, 5 wood, 5 grass");
+    title(hintedSpear, "Craft the spear: 5 metal, 5 wood, 5 grass");
     bind(button(hintedSpear, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Spearcraft");
     hintedSpear.setActive(false);
 
-    m.notenoughobjects = indicator(panel, "not enough", "Not enough resources", Vec2(0.5f, 0.2f));
-    m.converiondone = indicator(panel, "conversion done", "Converted", Vec2(0.5f, 0.26f));
-    m.craftdone = indicator(panel, "craft done", "Crafted", Vec2(0.5f, 0.26f));
-    m.LoadingObjectConvert = indicator(panel, "converting", "Converting...", Vec2(0.5f, 0.32f));
-    m.LoadingObjectCraft = indicator(panel, "crafting", "Crafting...", Vec2(0.5f, 0.32f));
-    m.LoadingObjectUse = indicator(panel, "using", "Using...", Vec2(0.5f, 0.32f));
+    // Where the window rests, over its strip: not in it, so that a message
+    // outlives the window being closed as it would on its own.
+    GameObject& messages = addElement(panel, "messages", Vec2(0.5f, 0.5f), windowSize);
+    messages.get<RectTransform>()->anchoredPosition = kWindowRest;
+    m.LoadingObjectCraft = indicator(messages, "crafting", "Crafting...", messageSlot(0, 0));
+    m.craftdone = indicator(messages, "craft done", "Crafted", messageSlot(0, 1));
+    m.LoadingObjectConvert = indicator(messages, "converting", "Converting...", messageSlot(1, 0));
+    m.converiondone = indicator(messages, "conversion done", "Converted", messageSlot(1, 1));
+    m.LoadingObjectUse = indicator(messages, "using", "Using...", messageSlot(2, 0));
+    m.notenoughobjects = indicator(messages, "not enough", "Not enough resources", messageSlot(2, 2));
     m.HammarWorking = out.hammerButton;
     m.SpearWorking = out.spearButton;
-    m.CraftMessageDisplay = label(panel, "craft message", Vec2(0.5f, 0.38f));
-    m.ConvertMessageDisplay = label(panel, "convert message", Vec2(0.5f, 0.38f));
+    m.CraftMessageDisplay = message(messages, "craft message", messageSlot(0, 2));
+    m.ConvertMessageDisplay = message(messages, "convert message", messageSlot(1, 2));
     m.btnsound = "btnsound";
     m.equipsound = "equipsound";
     m.usesound = "usesound";
-    m.ConsumeMessageDisplay = label(panel, "consume message", Vec2(0.5f, 0.44f));
+    m.ConsumeMessageDisplay = message(messages, "consume message", messageSlot(2, 1));
     m.Hammarcrafttutorial = hint.ref();
     m.Animofinventorybtn = openObject.ref();
   });

@@ -23,12 +23,12 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
     page = &own;
   }
 
-  GameObject& noVideo = scene.create("no video panel");
+  // On the page, in a strip of its own under the buttons, wide enough for its line.
+  GameObject& noVideo = page->addChild("no video panel");
   noVideo.add<RectTransform>([](RectTransform& r) {
-    r.anchor = Vec2(0.5f, 0.3f);
-    r.size = Vec2(420.0f, 60.0f);
+    r.anchor = Vec2(0.5f, 0.08f);
+    r.size = Vec2(560.0f, 36.0f);
   });
-  noVideo.add<Image>([](Image& i) { i.sprite = "panel"; });
   noVideo.add<Text>([](Text& t) { t.text = "No video to watch right now: try again later"; });
   noVideo.setActive(false);
   out.noVideoPanel = noVideo.ref();
@@ -38,11 +38,11 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
   });
   out.watch = &watch;
 
-  // Two columns of six, right of the counters.
+  // Two columns of six, right of the counters and under the close button.
   int slot = 0;
   for (const ResourceKind& k : kResourceKinds) {
     if (!k.videoName) continue;
-    const Vec2 at(slot < 6 ? 0.45f : 0.78f, 0.85f - 0.13f * float(slot % 6));
+    const Vec2 at(slot < 6 ? 0.45f : 0.78f, 0.83f - 0.125f * float(slot % 6));
     GameObject& b = addElement(*page, std::string("reward ") + k.videoName, at, Vec2(240.0f, 56.0f));
     b.add<Image>([](Image& i) { i.sprite = "video"; });
     b.add<Text>([&](Text& t) { t.text = std::string("Watch a video: +1 ") + k.key; });

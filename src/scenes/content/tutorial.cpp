@@ -20,8 +20,12 @@ Tutorial addTutorial(Scene& scene, const TutorialParams& params) {
   root.add<RectTransform>([](RectTransform& r) { r.size = Vec2(1280.0f, 720.0f); });
   out.root = root.ref();
 
-  // Over the throw button (at 0.9, 0.1): a hand up, a hand down, held a little each.
-  GameObject& hand = addElement(root, "throw tutorial", Vec2(0.9f, 0.1f), Vec2(120.0f, 120.0f));
+  // On the throw button: a hand up, a hand down, held a little each. It goes
+  // with the button, so that it is not left up while a tool takes its place.
+  Button* throwButton = params.throwButton.get();
+  GameObject* throwObject = throwButton ? &throwButton->gameObject() : nullptr;
+  GameObject& hand = throwObject ? addElement(*throwObject, "throw tutorial", Vec2(0.5f, 0.5f), Vec2(120.0f, 120.0f))
+                                 : addElement(root, "throw tutorial", Vec2(0.9f, 0.1f), Vec2(120.0f, 120.0f));
   std::vector<ObjectRef> frames;
   for (const char* sprite : {"hand-up", "hand-up", "hand-down", "hand-down", "hand-down", "hand-up"}) {
     GameObject& f = addElement(hand, sprite, Vec2(0.5f, 0.5f), Vec2(80.0f, 80.0f));

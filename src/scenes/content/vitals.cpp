@@ -15,9 +15,10 @@
 namespace tw {
 namespace {
 
-// A gauge and, beside it, the warning label shown while the vital is low.
+// A gauge with its name on it and, beside it, the warning label shown while the vital is low.
 Ref<Image> gauge(GameObject& panel, const char* name, const char* sprite, float y) {
-  GameObject& o = addElement(panel, std::string(name) + " gauge", Vec2(0.12f, y), Vec2(180.0f, 18.0f));
+  GameObject& o = addElement(panel, std::string(name) + " gauge", Vec2(0.12f, y), Vec2(180.0f, 22.0f));
+  o.add<Text>([&](Text& t) { t.text = capitalised(name); });
   return &o.add<Image>([&](Image& i) {
     i.sprite = sprite;
     i.fillAmount = 1.0f;
@@ -25,7 +26,7 @@ Ref<Image> gauge(GameObject& panel, const char* name, const char* sprite, float 
 }
 
 Ref<Text> warning(GameObject& panel, const char* text, float y) {
-  return &addElement(panel, "warning", Vec2(0.3f, y), Vec2(220.0f, 18.0f)).add<Text>([&](Text& t) { t.text = text; });
+  return &addElement(panel, "warning", Vec2(0.34f, y), Vec2(300.0f, 22.0f)).add<Text>([&](Text& t) { t.text = text; });
 }
 
 Ref<Button> panelButton(GameObject& panel, const char* name, const char* text, float x) {
@@ -49,15 +50,19 @@ VitalsPanel addVitals(Scene& scene, const VitalsParams& params) {
   Ref<Text> lowThirst = warning(panel, "Thirsty: drink a water bottle", 0.91f);
   Ref<Text> lowHunger = warning(panel, "Hungry: eat a food pack", 0.87f);
 
-  GameObject& failed = addElement(panel, "failed panel", Vec2(0.5f, 0.5f), Vec2(600.0f, 360.0f));
+  // Over a veil on the whole screen, which takes every press beneath it.
+  GameObject& failed = addElement(panel, "failed panel", Vec2(0.5f, 0.5f), params.canvas);
   out.failedPanel = failed.ref();
-  failed.add<Image>([](Image& i) { i.sprite = "panel"; });
-  addElement(failed, "failed title", Vec2(0.5f, 0.75f), Vec2(400.0f, 40.0f)).add<Text>([](Text& t) {
+  failed.get<RectTransform>()->layer = 1;
+  failed.add<Image>([](Image& i) { i.sprite = "veil"; });
+  GameObject& card = addElement(failed, "failed card", Vec2(0.5f, 0.5f), Vec2(600.0f, 360.0f));
+  card.add<Image>([](Image& i) { i.sprite = "panel"; });
+  addElement(card, "failed title", Vec2(0.5f, 0.75f), Vec2(400.0f, 40.0f)).add<Text>([](Text& t) {
     t.text = "You did not survive";
     t.fontSize = 28;
   });
-  out.restartButton = panelButton(failed, "failed restart", "Restart", 0.3f);
-  out.menuButton = panelButton(failed, "failed menu", "Menu", 0.7f);
+  out.restartButton = panelButton(card, "failed restart", "Restart", 0.3f);
+  out.menuButton = panelButton(card, "failed menu", "Menu", 0.7f);
   if (MenuInventory* controls = params.controls.get()) {
     out.restartButton->onClick.addListener(*controls, "Restart");
     out.menuButton->onClick.addListener(*controls, "Menubutton");
