@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "app/play/player_settings.h"
 #include "game/ads/ad_settings.h"
 #include "platform/core/nearest_name.h"
+#include "platform/core/printable.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
@@ -25,23 +27,29 @@ namespace {
 using Problem = std::optional<std::string>;
 using Check = Problem (*)(const Settings&, std::string_view key);
 
+// A path or a name: not empty, and with no NUL (which would cut it short where the system reads it).
 Problem nonEmptyText(const Settings& s, std::string_view key) {
   if (Problem p = s.typeProblem(key, Settings::Type::Text)) return p;
-  if (s.getString(key, "").empty()) return std::string(key) + ": must not be empty";
+  const std::string value = s.getString(key, "");
+  if (value.empty()) return std::string(key) + ": must not be empty";
+  if (value.find('\0') != std::string::npos) return std::string(key) + ": must not contain a NUL character";
   return std::nullopt;
 }
 
 // The longest frame time: a longer one would make no frame of the game, and
-// game time over many frames would outgrow what the program prints.
+// game time over many frames would outgrow what the program prints. The
+// shortest: ten thousand frames a second, so that a run's frame count stays
+// a number the run can hold and its game time moves.
 constexpr double kMaxFrameTime = 1.0;
+constexpr double kMinFrameTime = 0.0001;
 
 Problem frameTime(const Settings& s, std::string_view key) {
   if (Problem p = s.typeProblem(key, Settings::Type::Number)) return p;
   const double v = s.getDouble(key, 0);
-  if (!(v > 0) || v > kMaxFrameTime) {
+  if (!(v >= kMinFrameTime) || v > kMaxFrameTime) {
     std::ostringstream found;
     found << v;
-    return std::string(key) + ": expected a number of seconds above 0 and at most 1, found " + found.str();
+    return std::string(key) + ": expected a number of seconds from 0.0001 to 1, found " + found.str();
   }
   return std::nullopt;
 }
@@ -74,12 +82,29 @@ Problem positiveWholeNumber(const Settings& s, std::string_view key) {
   return std::nullopt;
 }
 
+// A whole number the program keeps in an int, from 0.
+Problem index(const Settings& s, std::string_view key) {
+  if (Problem p = wholeNumber(s, key)) return p;
+  const std::int64_t v = s.getInt64(key, 0);
+  if (v < 0 || v > INT_MAX) return std::string(key) + ": expected a whole number from 0, found " + std::to_string(v);
+  return std::nullopt;
+}
+
+Problem frameCount(const Settings& s, std::string_view key) {
+  if (Problem p = wholeNumber(s, key)) return p;
+  const std::int64_t v = s.getInt64(key, 0);
+  if (v <= 0 || v > kMaxRunFrames)
+    return std::string(key) + ": expected a whole number from 1 to " + std::to_string(kMaxRunFrames) + ", found " +
+           std::to_string(v);
+  return std::nullopt;
+}
+
 template <const auto& Names>
 Problem oneOf(const Settings& s, std::string_view key) {
   if (Problem p = s.typeProblem(key, Settings::Type::Text)) return p;
   const std::string value = s.getString(key, "");
   if (!Names.parse(value))
-    return std::string(key) + ": expected one of " + Names.list() + ", found \"" + value + "\"";
+    return std::string(key) + ": expected one of " + Names.list() + ", found \"" + printable(value) + "\"";
   return std::nullopt;
 }
 
@@ -95,7 +120,7 @@ struct KnownSetting {
 constexpr KnownSetting kKnownSettings[] = {
     {"store.path", nonEmptyText},    {"run.frame_time", frameTime}, {"run.seed", wholeNumber},
     {"device.network", networkMode}, {"device.platform", platformKind},  {"device.memory_mb", positiveWholeNumber},
-    {"run.scene", wholeNumber},      {"run.frames", positiveWholeNumber}, {"run.screenshot", nonEmptyText},
+    {"run.scene", index},            {"run.frames", frameCount},  {"run.screenshot", nonEmptyText},
     {"window.width", positiveWholeNumber}, {"window.height", positiveWholeNumber},
     {"run.seconds", runSeconds},     {"autoplay.max_game_hours", gameHours}, {"autoplay.report_throws", truth},
 };
@@ -149,11 +174,20 @@ std::vector<std::string> knownSettingKeys() {
 }
 
 std::vector<std::string> unknownSettingWarnings(const Settings& settings) {
+  // A file of thousands of unknown keys is not a few typos: the first ones and a count say enough.
+  constexpr std::size_t kMostWarnings = 10;
   const std::vector<std::string> known = knownSettingKeys();
   std::vector<std::string> lines;
-  for (const std::string& key : settings.keys())
-    if (std::find(known.begin(), known.end(), key) == known.end())
-      lines.push_back("warning: unknown settings key '" + key + "' (did you mean '" + nearestName(key, known) + "'?)");
+  std::size_t unknown = 0;
+  for (const std::string& key : settings.keys()) {
+    // A key too long is an error (validateSettings), not a typo.
+    if (key.size() > Settings::kMaxKeyLength || std::find(known.begin(), known.end(), key) != known.end()) continue;
+    if (++unknown <= kMostWarnings)
+      lines.push_back("warning: unknown settings key '" + printable(key) + "' (did you mean '" +
+                      nearestName(key, known) + "'?)");
+  }
+  if (unknown > kMostWarnings)
+    lines.push_back("warning: " + std::to_string(unknown - kMostWarnings) + " more unknown settings keys");
   return lines;
 }
 
@@ -165,6 +199,21 @@ std::vector<std::string> validateSettings(const Settings& settings) {
   if (settings.has("run.frames") && settings.has("run.seconds"))
     problems.push_back("run.frames and run.seconds: give one length of run, not both");
   for (std::string& p : PlayerSettings::problems(settings)) problems.push_back(std::move(p));
+  for (const std::string& key : settings.keys())
+    if (key.size() > Settings::kMaxKeyLength)
+      problems.push_back("the settings key \"" + printable(key.substr(0, 40)) + "...\" is " + std::to_string(key.size()) +
+                         " characters long; a key has at most " + std::to_string(Settings::kMaxKeyLength));
+  // Every run has a bound on its frames, checked before anything runs.
+  if (problems.empty() && settings.has("run.seconds")) {
+    const double frameTime = engineConfig(settings).frameTime;
+    const double frames = std::ceil(settings.getDouble("run.seconds", 0) / frameTime - 1e-6);
+    if (frames > static_cast<double>(kMaxRunFrames)) {
+      std::ostringstream line;
+      line << "run.seconds: " << settings.getDouble("run.seconds", 0) << " s at a frame time of " << frameTime
+           << " s is " << static_cast<long long>(frames) << " frames; a run has at most " << kMaxRunFrames;
+      problems.push_back(line.str());
+    }
+  }
   return problems;
 }
 
@@ -172,7 +221,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
                              std::ostream& err) {
   CommandLine cl;
   const auto fail = [&](const std::string& line) {
-    err << "tidewrack: " << line << '\n';
+    err << "tidewrack: " << printable(line) << '\n';
     cl.exitNow = true;
     cl.exitCode = 2;
   };
@@ -236,6 +285,30 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
   // A key nothing reads is most likely a typo: say so, and go on.
   for (const std::string& line : unknownSettingWarnings(settings)) err << line << '\n';
   for (const std::string& problem : validateSettings(settings)) fail(problem);
+  if (cl.exitNow) return cl;
+
+  // Flags that cannot apply together are an error rather than one of them quietly ignored.
+  const auto given = [&](const char* flag) { return app.count(flag) > 0; };
+  const std::pair<const char*, const char*> clashes[] = {
+      {"--headless", "--screenshot"}, {"--headless", "--bench"},  {"--scenario", "--frames"},
+      {"--scenario", "--seconds"},    {"--scenario", "--autoplay"}, {"--scenario", "--bench"},
+  };
+  for (const auto& [a, b] : clashes)
+    if (given(a) && given(b)) {
+      fail(std::string(a) + " and " + b + " cannot be used together");
+      return cl;
+    }
+  // An autoplay run with no length of its own lasts until the bot gives up at the latest.
+  if (cl.autoplay && cl.headless && !settings.has("run.frames") && !settings.has("run.seconds")) {
+    const double hours = settings.getDouble("autoplay.max_game_hours", 4.0);
+    const double frames = std::ceil(hours * 3600.0 / engineConfig(settings).frameTime);
+    if (frames > static_cast<double>(kMaxRunFrames)) {
+      std::ostringstream line;
+      line << "autoplay.max_game_hours: " << hours << " h at a frame time of " << engineConfig(settings).frameTime
+           << " s is " << static_cast<long long>(frames) << " frames; a run has at most " << kMaxRunFrames;
+      fail(line.str());
+    }
+  }
   return cl;
 }
 

@@ -18,6 +18,10 @@ namespace tw {
 
 class Settings;
 
+// The most frames one run may play (a headless run, a window run, a scenario
+// file), checked before anything runs.
+inline constexpr long long kMaxRunFrames = 10'000'000;
+
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;     // --autoplay: a bot plays
@@ -33,7 +37,9 @@ struct CommandLine {
 
 // Parse the flags, read the settings file into `settings` and lay the
 // overrides over it, then validate. Help goes to `out`; every fault is one
-// line on `err` naming the flag, key or file.
+// line on `err` naming the flag, key or file (control characters escaped).
+// Flags that cannot apply together are a fault: --headless with --screenshot
+// or --bench; --scenario with --frames, --seconds, --autoplay or --bench.
 CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settings, std::ostream& out,
                              std::ostream& err);
 
@@ -43,12 +49,15 @@ std::vector<std::string> knownSettingKeys();
 std::vector<std::string> unknownSettingWarnings(const Settings& settings);
 
 // One line per known setting with a value of the wrong type or out of range:
-// store.path (text), run.frame_time (seconds, above 0, at most 1), run.seed (whole number),
+// store.path and run.screenshot (text, no NUL), run.frame_time (seconds, from
+// 0.0001 to 1), run.seed (whole number), run.scene (whole number from 0),
 // device.network (auto|online|offline), device.platform (android|ios|desktop),
-// device.memory_mb (positive whole number), run.seconds (above 0, at most ten
-// days; not together with run.frames), autoplay.max_game_hours (above 0, at
-// most 168), autoplay.report_throws (true or false); and the player's own
-// settings of app/play/player_settings.h.
+// device.memory_mb (positive whole number), run.frames (1 to kMaxRunFrames),
+// run.seconds (above 0, at most ten days and kMaxRunFrames frames at the frame
+// time; not together with run.frames), autoplay.max_game_hours (above 0, at
+// most 168), autoplay.report_throws (true or false); the player's own
+// settings of app/play/player_settings.h; and one line per key longer than
+// Settings::kMaxKeyLength. Numbers must be finite.
 std::vector<std::string> validateSettings(const Settings& settings);
 
 // ---- starting the engine from validated settings ----

@@ -1,5 +1,6 @@
 #include "app/run_game.h"
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -7,11 +8,13 @@
 #include "app/command_line.h"
 #include "app/play/headless_run.h"
 #include "app/play/scenario_runner.h"
+#include "app/stop_signals.h"
 #include "app/desktop/window_bench.h"
 #include "app/desktop/window_front_end.h"
 #include "game/ads/ad_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/device/preference_store.h"
 #include "platform/device/settings.h"
 #include "scenes/scene_registry.h"
@@ -55,35 +58,47 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   if (cl.exitNow) return cl.exitCode;
   // Before anything reads them: a bad ad setting stops the program like any other.
   const std::vector<std::string> adProblems = tw::validateAdSettings(settings);
-  for (const std::string& p : adProblems) std::cerr << "tidewrack: " << p << '\n';
+  for (const std::string& p : adProblems) std::cerr << "tidewrack: " << tw::printable(p) << '\n';
   if (!adProblems.empty()) return 2;
 
   tw::Engine engine(tw::engineConfig(settings));
-  tw::applySettings(settings, engine);
   registerScenes(engine);
-  if (cl.reportSaves)
-    if (auto* store = engine.service<tw::PreferenceStore>()) store->reportSaves(&std::cout);
+  // An unknown start scene stops the program before the store is opened (the engine names the index).
+  const bool plainRun = cl.scenario.empty();
+  if (plainRun) {
+    engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
+    if (!engine.sceneLoadPending()) return 2;
+  }
+  tw::applySettings(settings, engine);
+  auto* store = engine.service<tw::PreferenceStore>();
+  // A store that is not this game's to use (another running game's, another program's, not a file).
+  if (store && !store->refusal().empty()) {
+    std::cerr << "tidewrack: " << tw::printable(store->refusal()) << '\n';
+    return 2;
+  }
+  if (cl.reportSaves && store) store->reportSaves(&std::cout);
+  tw::installStopSignals();
+  engine.add(tw::quitOnStopSignal());
 
   int rc = 0;
+  const auto stopped = [] { return tw::stopSignal() != 0; };
   if (!cl.scenario.empty() && cl.headless) {
-    rc = tw::ScenarioRunner(engine, std::cout).runFile(cl.scenario).exitCode();
+    tw::ScenarioRunner runner(engine, std::cout);
+    runner.stopWhen(stopped);
+    rc = runner.runFile(cl.scenario).exitCode();
   } else if (!cl.scenario.empty()) {
     // In the window every frame is drawn, and "screenshot FILE" lines write
     // what it shows; --screenshot writes the view the scenario ends on.
     const std::string lastShot = settings.getString("run.screenshot", "");
     rc = tw::driveWindow(engine, windowOptions(settings, cl.settingsFile), [&](tw::DrivenWindow& window) {
       tw::ScenarioRunner runner(engine, std::cout);
+      runner.stopWhen(stopped);
       runner.onScreenshot([&window](const std::string& path) { return window.screenshot(path); });
       const int code = runner.runFile(cl.scenario).exitCode();
       if (code == 0 && !lastShot.empty() && !window.screenshot(lastShot)) return tw::kScreenshotFailed;
       return code;
     });
   } else {
-    engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
-    if (!engine.sceneLoadPending()) {
-      engine.shutdown();
-      return 2;  // the engine has said which index it could not load
-    }
     std::optional<tw::Autoplay> bot;
     if (cl.autoplay) bot.emplace(engine, std::cout, tw::AutoplayOptions{settings.getBool("autoplay.report_throws", false)});
     tw::Autoplay* b = bot ? &*bot : nullptr;
@@ -95,9 +110,12 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
     }
   }
   engine.shutdown();
+  if (const int code = tw::stopExitCode()) {
+    std::cerr << "tidewrack: stopped by " << (tw::stopSignal() == SIGINT ? "SIGINT" : "SIGTERM") << '\n';
+    return code;
+  }
   // The store has said which file and how many keys; the run must not look like a success.
-  if (const auto* store = engine.service<tw::PreferenceStore>(); store && !store->allSaved() && rc == 0)
-    rc = kExitUnsaved;
+  if (store && !store->allSaved() && rc == 0) rc = kExitUnsaved;
   return rc;
 }
 

@@ -5,9 +5,11 @@
 // program passes the fixture scenes as well.
 //
 // Exit codes: 0 done, 1 a scenario expectation failed or the autoplay did not
-// finish (the player failed, or it gave up), 2 a bad command line
-// or settings, an unknown start scene, or a refused scene, 3 changes that did
-// not all reach the store.
+// finish (the player failed, or it gave up), 2 a bad command line or
+// settings, an unknown start scene, a refused scene, or a store that is not
+// the game's to use (another running game's, another program's database, not
+// a regular file), 3 changes that did not all reach the store, 130 and 143
+// stopped by SIGINT and SIGTERM (see stop_signals.h).
 
 #include <functional>
 

@@ -135,7 +135,7 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     {
       ChildProcess game(TIDEWRACK_BINARY,
                         {"--headless", "--autoplay", "--network", "online", "--report-saves", "--store",
-                         store.string(), "--seed", std::to_string(run + 1), "--frames", "100000000", "--set",
+                         store.string(), "--seed", std::to_string(run + 1), "--frames", "10000000", "--set",
                          "autoplay.report_throws=true"},
                         dir / "out.txt", dir / "err.txt");
       // Odd runs count from the bot's first throw, so that a slow (sanitizer) build is killed in play too.

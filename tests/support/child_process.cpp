@@ -36,8 +36,10 @@ ChildProcess::~ChildProcess() {
   wait();
 }
 
-void ChildProcess::kill() {
-  if (pid_ > 0) ::kill(pid_, SIGKILL);
+void ChildProcess::kill() { signal(SIGKILL); }
+
+void ChildProcess::signal(int number) {
+  if (pid_ > 0) ::kill(pid_, number);
 }
 
 int ChildProcess::wait() {

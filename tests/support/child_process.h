@@ -22,6 +22,8 @@ class ChildProcess {
 
   // SIGKILL: no handler, no flush, no destructor runs in the child.
   void kill();
+  // Send a signal (SIGTERM, SIGINT: the program's own handling).
+  void signal(int number);
   // Wait for the end: the exit code, or 128 + the signal that ended it.
   int wait();
 

@@ -1,5 +1,6 @@
 #include "app/play/scenario_runner.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/trim.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
@@ -32,6 +34,12 @@ std::pair<std::string, std::string> firstWord(std::string_view s) {
 // Longest runs one line may ask for; a larger count is a malformed line.
 constexpr long kMaxFrames = 1'000'000;
 constexpr double kMaxSeconds = 10'000;
+// The most frames a whole file may run, and the most objects it may spawn
+// (copies at one point cost the physics the square of their number).
+constexpr long long kMaxFileFrames = 10'000'000;
+constexpr int kMaxSpawns = 256;
+// Spawn positions stay where the physics works in single precision.
+constexpr float kMaxCoordinate = 100'000;
 // A scenario is a short text; anything larger is not one.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 // Echoed commands and findings are cut to this many characters.
@@ -51,9 +59,10 @@ std::optional<std::int32_t> parsePrefValue(const std::string& s) {
   return static_cast<std::int32_t>(*n);
 }
 
+// Cut short, and with its control characters escaped: echoed text is the file's own.
 std::string shorten(std::string text) {
-  if (text.size() > kMaxEcho) text = text.substr(0, kMaxEcho) + "... (" + std::to_string(text.size()) + " characters)";
-  return text;
+  if (text.size() > kMaxEcho) return printable(text.substr(0, kMaxEcho)) + "... (" + std::to_string(text.size()) + " characters)";
+  return printable(text);
 }
 
 // A value as a line writes it. In double quotes it is exactly the text between
@@ -130,7 +139,12 @@ Outcome check(bool ok, std::string found) { return ok ? passed() : failed("found
 class Session {
  public:
   using Screenshot = std::function<bool(const std::string&)>;
-  Session(Engine* e, bool dry, const Screenshot* screenshot = nullptr) : engine_(e), dry_(dry), screenshot_(screenshot) {}
+  using Stop = std::function<bool()>;
+  Session(Engine* e, bool dry, double frameTime, const Screenshot* screenshot = nullptr, const Stop* stop = nullptr)
+      : engine_(e), dry_(dry), frameTime_(frameTime), screenshot_(screenshot), stop_(stop) {}
+
+  // Whether the run was asked to stop (between two frames).
+  bool stopped() const { return stop_ && *stop_ && (*stop_)(); }
 
   Outcome execute(const std::string& command, const std::string& args) {
     if (command == "scene") return scene(args);
@@ -159,9 +173,18 @@ class Session {
   }
 
  private:
+  // Counts the frames the file asks for; a malformed line once they pass the file's bound.
+  Outcome addFrames(double frames) {
+    totalFrames_ += frames;
+    if (totalFrames_ > static_cast<double>(kMaxFileFrames))
+      return malformed("the file runs more than " + std::to_string(kMaxFileFrames) + " frames in all");
+    return done();
+  }
+
   Outcome scene(const std::string& args) {
     auto n = parseCount(args);
     if (!n) return malformed("scene takes a scene index");
+    if (Outcome o = addFrames(2); o.kind == Outcome::Malformed) return o;
     if (dry_) return done();
     engine_->loadScene(static_cast<int>(*n));
     if (!engine_->sceneLoadPending()) return failed("no scene with index " + args);
@@ -174,16 +197,23 @@ class Session {
   Outcome frames(const std::string& args) {
     auto n = parseCount(args, kMaxFrames);
     if (!n) return malformed("frames takes a whole number from 0 to " + std::to_string(kMaxFrames));
+    if (Outcome o = addFrames(static_cast<double>(*n)); o.kind == Outcome::Malformed) return o;
     if (dry_) return done();
-    engine_->runFrames(static_cast<int>(*n));
+    for (long i = 0; i < *n && !stopped(); ++i) engine_->runFrames(1);
     return done();
   }
 
   Outcome seconds(const std::string& args) {
     auto s = parseNumber(args);
     if (!s || !(*s >= 0 && *s <= kMaxSeconds)) return malformed("seconds takes a number of seconds from 0 to 10000");
+    if (Outcome o = addFrames(std::ceil(*s / frameTime_)); o.kind == Outcome::Malformed) return o;
     if (dry_) return done();
-    engine_->runSeconds(*s);
+    // A frame at a time (as Engine::runSeconds does), so that a stop comes between two of them.
+    const double end = engine_->unscaledTime() + *s - 1e-9;
+    while (engine_->unscaledTime() < end && !stopped()) {
+      if (engine_->scene().refused() && !engine_->sceneLoadPending()) break;  // its frames take no time
+      engine_->runFrames(1);
+    }
     return done();
   }
 
@@ -426,9 +456,17 @@ class Session {
 
   Outcome spawn(const std::string& args) {
     std::istringstream in(args);
-    std::string name, extra;
-    float x, y, z;
-    if (!(in >> name >> x >> y >> z) || (in >> extra)) return malformed("spawn takes TEMPLATE X Y Z");
+    std::string name, xs, ys, zs, extra;
+    if (!(in >> name >> xs >> ys >> zs) || (in >> extra)) return malformed("spawn takes TEMPLATE X Y Z");
+    float position[3];
+    const std::string* words[] = {&xs, &ys, &zs};
+    for (int i = 0; i < 3; ++i) {
+      const auto v = parseNumber(*words[i]);
+      if (!v || !(std::abs(*v) <= kMaxCoordinate)) return malformed("spawn takes TEMPLATE X Y Z (each from -100000 to 100000)");
+      position[i] = static_cast<float>(*v);
+    }
+    if (++spawns_ > kMaxSpawns) return malformed("the file spawns more than " + std::to_string(kMaxSpawns) + " objects");
+    const float x = position[0], y = position[1], z = position[2];
     if (dry_) return done();
     const Template* t = Templates::find(name);
     if (!t) return failed("no template \"" + name + "\"");
@@ -463,7 +501,11 @@ class Session {
 
   Engine* engine_;  // null in a dry session
   bool dry_;
+  double frameTime_;
   const Screenshot* screenshot_;
+  const Stop* stop_;
+  double totalFrames_ = 0;
+  int spawns_ = 0;
   LogCapture capture_;
 };
 
@@ -510,9 +552,11 @@ std::size_t commentStart(std::string_view line) {
   return std::string_view::npos;
 }
 
-std::vector<Line> commandLines(const std::string& text) {
+std::vector<Line> commandLines(std::string_view text) {
+  // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<Line> out;
-  std::istringstream lines(text);
+  std::istringstream lines{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::string content(trim(std::string_view(line).substr(0, commentStart(line))));
@@ -532,8 +576,8 @@ int ScenarioResult::exitCode() const { return unrunnable || refused ? 2 : failed
 
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
-std::optional<std::string> ScenarioRunner::check(const std::string& text, const std::string& name) {
-  Session dry(nullptr, true);
+std::optional<std::string> ScenarioRunner::check(const std::string& text, const std::string& name, double frameTime) {
+  Session dry(nullptr, true, frameTime);
   for (const Line& line : commandLines(text)) {
     const Outcome o = dry.execute(line.command, line.args);
     if (o.kind == Outcome::Malformed) return where(name, line) + ": malformed line: " + shorten(o.detail);
@@ -544,13 +588,17 @@ std::optional<std::string> ScenarioRunner::check(const std::string& text, const 
 ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& name) {
   ScenarioResult result;
   // The whole file is read first: a line that cannot be understood stops the file before anything runs.
-  if (auto problem = check(text, name)) {
+  if (auto problem = check(text, name, engine_.config().frameTime)) {
     out_ << *problem << "; the file is not run\n";
     result.unrunnable = true;
     return result;
   }
-  Session session(&engine_, false, &screenshot_);
+  Session session(&engine_, false, engine_.config().frameTime, &screenshot_, &stop_);
   for (const Line& line : commandLines(text)) {
+    if (session.stopped()) {
+      out_ << where(name, line) << ": not run: the run was stopped\n";
+      break;
+    }
     const Outcome o = session.execute(line.command, line.args);
     if (o.kind == Outcome::Passed) ++result.passed;
     if (o.kind == Outcome::Failed) {

@@ -5,8 +5,10 @@
 //
 // A file that cannot be run is one line and nothing runs: missing, not a
 // regular file, larger than 1 MiB, unreadable, or with a line that cannot be
-// understood (frames beyond 1,000,000 and seconds beyond 10,000 included).
-// Echoed commands and findings are cut short.
+// understood (frames beyond 1,000,000 and seconds beyond 10,000 in one line,
+// more than 10,000,000 frames or 256 spawns in the whole file, numbers that
+// are not decimal). Echoed commands and findings are cut short and their
+// control characters escaped. A UTF-8 byte-order mark at the start is skipped.
 
 #include <functional>
 #include <iosfwd>
@@ -34,14 +36,20 @@ class ScenarioRunner {
   // Run a file from disk.
   ScenarioResult runFile(const std::string& path);
   // The message for the first line of `text` that cannot be understood, or nothing; runs nothing.
-  static std::optional<std::string> check(const std::string& text, const std::string& name);
+  // `frameTime` turns "seconds" lines into frames for the file's bound.
+  static std::optional<std::string> check(const std::string& text, const std::string& name,
+                                          double frameTime = 1.0 / 60.0);
   // What "screenshot FILE" lines call (the window's); without it they fail.
   void onScreenshot(std::function<bool(const std::string& path)> write) { screenshot_ = std::move(write); }
+  // Asked between frames: once it says yes, the run ends there (the count of
+  // what passed and failed is still printed).
+  void stopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
  private:
   Engine& engine_;
   std::ostream& out_;
   std::function<bool(const std::string&)> screenshot_;
+  std::function<bool()> stop_;
 };
 
 }  // namespace tw

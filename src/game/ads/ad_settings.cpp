@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/printable.h"
 #include "platform/core/reflection.h"
 #include "platform/core/trim.h"
 #include "platform/device/device.h"
@@ -14,7 +15,10 @@
 namespace tw {
 namespace {
 
-constexpr double kForever = std::numeric_limits<double>::infinity();
+// The longest time a simulated ad may take to load or to show: an hour.
+constexpr double kLongest = 3600.0;
+// The largest reward one ad may give: the game adds it to a stored count.
+constexpr double kMostReward = 1'000'000.0;
 
 // This game's own ids with the two networks.
 const AdPlatformIds kAndroidIds{"kesta-app~tidewrack-android", "kesta/tidewrack-android-banner",
@@ -37,8 +41,8 @@ std::optional<std::vector<ads::SecondaryAdSdk::Placement>> parsePlacements(std::
     const auto eq = entry.find('=');
     const std::string id(trim(std::string_view(entry).substr(0, eq)));
     const auto seconds = eq == std::string::npos ? std::nullopt : parseNumber(trim(std::string_view(entry).substr(eq + 1)));
-    if (id.empty() || !seconds || *seconds < 0) {
-      error = "\"" + entry + "\" is not PLACEMENT=SECONDS";
+    if (id.empty() || !seconds || !(*seconds >= 0 && *seconds <= kLongest)) {
+      error = "\"" + printable(entry) + "\" is not PLACEMENT=SECONDS (seconds from 0 to 3600)";
       return std::nullopt;
     }
     out.push_back({id, *seconds, true});
@@ -64,9 +68,9 @@ struct NumberKey {
   double high;
 };
 constexpr NumberKey kNumbers[] = {
-    {"ads.primary.fill_rate", 0.9, 0.0, 1.0},         {"ads.primary.load_latency", 1.5, 0.0, kForever},
-    {"ads.primary.show_duration", 5.0, 0.0, kForever}, {"ads.primary.reward_amount", 1.0, -kForever, kForever},
-    {"ads.secondary.fill_rate", 1.0, 0.0, 1.0},       {"ads.secondary.show_duration", 15.0, 0.0, kForever},
+    {"ads.primary.fill_rate", 0.9, 0.0, 1.0},         {"ads.primary.load_latency", 1.5, 0.0, kLongest},
+    {"ads.primary.show_duration", 5.0, 0.0, kLongest}, {"ads.primary.reward_amount", 1.0, 0.0, kMostReward},
+    {"ads.secondary.fill_rate", 1.0, 0.0, 1.0},       {"ads.secondary.show_duration", 15.0, 0.0, kLongest},
 };
 
 double readNumber(const Settings& s, std::string_view key) {
@@ -159,24 +163,24 @@ std::vector<std::string> validateAdSettings(const Settings& s) {
   const auto oneOf = [&](const char* key, const auto& choices) {
     const std::string value = fits(key, Settings::Type::Text) ? s.getString(key, "") : "";
     if (!value.empty() && !choices.parse(value))
-      lines.push_back(std::string(key) + ": \"" + value + "\" is not one of " + choices.list());
+      lines.push_back(std::string(key) + ": \"" + printable(value) + "\" is not one of " + choices.list());
   };
 
   fits("ads.test_Ad", Settings::Type::Truth);
-  fits("ads.seed", Settings::Type::Integer);
+  if (fits("ads.seed", Settings::Type::Integer)) {
+    const std::int64_t seed = s.getInt64("ads.seed", 1);
+    if (seed < std::numeric_limits<int>::min() || seed > std::numeric_limits<int>::max())
+      lines.push_back("ads.seed: " + std::to_string(seed) + " is out of range (a whole number of at most 10 digits)");
+  }
   for (const char* prefix : kPrefixes)
     for (const char* id : kIdKeys) fits(std::string(prefix) + id, Settings::Type::Text);
   fits("ads.primary.reward_type", Settings::Type::Text);
   for (const NumberKey& n : kNumbers) {
     if (!fits(n.key, Settings::Type::Number)) continue;
     const double v = s.getDouble(n.key, n.fallback);
-    if (v < n.low || v > n.high) {
+    if (!(v >= n.low && v <= n.high)) {
       char line[160];
-      if (n.high == kForever) {
-        std::snprintf(line, sizeof line, "%s: %g is not at least %g", n.key, v, n.low);
-      } else {
-        std::snprintf(line, sizeof line, "%s: %g is not between %g and %g", n.key, v, n.low, n.high);
-      }
+      std::snprintf(line, sizeof line, "%s: %g is not between %g and %g", n.key, v, n.low, n.high);
       lines.push_back(line);
     }
   }
@@ -191,7 +195,7 @@ std::vector<std::string> validateAdSettings(const Settings& s) {
   if (fits("ads.secondary.default_placement", Settings::Type::Text)) {
     const std::string placement = s.getString("ads.secondary.default_placement", "");
     if (!knownPlacement(readPlacements(s), placement))
-      lines.push_back("ads.secondary.default_placement: \"" + placement + "\" is not one of the placements");
+      lines.push_back("ads.secondary.default_placement: \"" + printable(placement) + "\" is not one of the placements");
   }
   return lines;
 }

@@ -9,13 +9,13 @@
 //   ads.test.android.app_id / banner_id / interstitial_id / rewarded_id        (and ads.test.ios.*),
 //                                                default: the network's published test ids
 //   ads.pacing                                   "frame" (reproducible, default) or "realtime"
-//   ads.seed                                     whole number, default 1
+//   ads.seed                                     whole number in the range of int, default 1
 //   ads.primary.fill_rate      0..1, default 0.9       ads.secondary.fill_rate      0..1, default 1
-//   ads.primary.load_latency   seconds, default 1.5    ads.secondary.show_duration  seconds, default 15
+//   ads.primary.load_latency   seconds (0..3600), 1.5  ads.secondary.show_duration  seconds (0..3600), 15
 //   ads.primary.show_duration  seconds, default 5      ads.secondary.show_outcome   finished|skipped|failed
 //   ads.primary.reward_outcome rewarded|closed         ads.secondary.placements     "video=3, rewardedVideo=6":
 //   ads.primary.reward_type    text, default "coins"                                each placement and the seconds
-//   ads.primary.reward_amount  number, default 1                                    until it is ready
+//   ads.primary.reward_amount  0..1000000, default 1                                until it is ready
 //                                                      ads.secondary.default_placement  default "video"
 
 #include <string>

@@ -235,8 +235,8 @@ void MenuInventory::make(const Recipe& r) {
   for (int i = 0; i < r.inputCount; ++i)
     if (PreferenceStore::readCurrent(r.inputs[i].key) < r.inputs[i].amount) return notEnough();
   for (int i = 0; i < r.inputCount; ++i)
-    PreferenceStore::writeCurrent(r.inputs[i].key, PreferenceStore::readCurrent(r.inputs[i].key) - r.inputs[i].amount);
-  PreferenceStore::writeCurrent(r.output, PreferenceStore::readCurrent(r.output) + 1);
+    PreferenceStore::addCurrent(r.inputs[i].key, -r.inputs[i].amount);
+  PreferenceStore::addCurrent(r.output, 1);
   if (r.indicator) setActive(this->*r.indicator, true);
   setText(this->*r.message, r.text);
   setActive(this->*r.loading, true);
@@ -304,7 +304,7 @@ void MenuInventory::consume(const Consumable& item) {
   PlayerHealth* vitals = gameObject().scene().findComponent<PlayerHealth>();
   if (!vitals) return;
   item.effect(*vitals);
-  PreferenceStore::writeCurrent(item.key, PreferenceStore::readCurrent(item.key) - 1);
+  PreferenceStore::addCurrent(item.key, -1);
   if (item.labelAtClick) setActive(ConsumeMessageDisplay.object(), true);
   setActive(LoadingObjectUse, true);
   invoke(item.messageCall, kStepSeconds);

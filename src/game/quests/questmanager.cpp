@@ -193,9 +193,9 @@ void QuestManager::QuestBuild() {
   PreferenceStore::writeCurrent(keys::kBuild, v);
   for (int kind : row.deducted) {
     const KindSlot& s = slot(kind);
-    PreferenceStore::writeCurrent(s.key, PreferenceStore::readCurrent(s.key) - this->*s.need);
+    PreferenceStore::addCurrent(s.key, -(this->*s.need));
   }
-  PreferenceStore::writeCurrent(keys::kQuests, PreferenceStore::readCurrent(keys::kQuests) + 1);
+  PreferenceStore::addCurrent(keys::kQuests, 1);
   if (GameObject* hammer = Hammar.get())
     if (auto* anim = hammer->get<AnimationPlayer>()) anim->play(HammarAnim);
   setActive(Load, true);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/printable.h"
+
 namespace tw {
 namespace {
 bool g_echo = true;
@@ -16,7 +18,9 @@ void Log::setEcho(bool echo) { g_echo = echo; }
 void Log::write(LogLevel level, std::string_view text) {
   if (g_echo) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    // A line may carry names and values from outside (keys, paths): it stays one line on the terminal.
+    const std::string shown = printable(text);
+    std::fprintf(stderr, "%s%s\n", prefix, shown.c_str());
   }
   // Captures nest: every capture alive sees the line.
   for (LogCapture* c = g_capture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});

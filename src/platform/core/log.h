@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: plain lines, warnings and errors, process-wide.
-// Lines go to stderr (unless muted) and to every active LogCapture.
+// Lines go to stderr (unless muted; control characters escaped, see
+// printable.h) and to every active LogCapture.
 
 #include <string>
 #include <string_view>

@@ -46,7 +46,8 @@ struct FieldValue {
   bool matches(std::string_view expected, double tolerance = 1e-4) const;
 };
 
-// Parse helpers shared by FieldTraits specialisations.
+// Parse helpers shared by FieldTraits specialisations. A number is finite
+// and decimal ([-+]digits[.digits][e[-+]digits]): no hexadecimal, inf or nan.
 std::optional<double> parseNumber(std::string_view text);
 std::optional<bool> parseTruth(std::string_view text);
 

@@ -1,14 +1,25 @@
 #include "platform/device/preference_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <mutex>
 #include <ostream>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/device/user_dirs.h"
 
 namespace tw {
@@ -16,9 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How opening ended: usable, a file that is not a store (moved aside), or a
-// location that cannot be used (the store goes on in memory).
-enum class Opened { Ok, Invalid, Unusable };
 
 bool isDamage(int rc) {
   rc &= 0xff;
@@ -102,6 +110,85 @@ std::string fileUri(const std::string& file, const char* parameters) {
   return uri + "?" + parameters;
 }
 
+// The claim of a running game on its store file: an exclusive flock on the
+// file itself, which the kernel drops when the process ends however it ends
+// (a restart after a kill is never refused). flock locks are apart from
+// SQLite's own (fcntl) locks. Stores of one process on one file share the
+// claim (tests peek at a store while it runs); the file's descriptor is
+// closed only after SQLite's connections to it, so that closing it cannot
+// drop SQLite's locks.
+class Claims {
+ public:
+  static Claims& instance() {
+    static Claims claims;
+    return claims;
+  }
+  // The claim's key, or {-1, reason}; `taken` when another process holds it.
+  std::pair<long long, std::string> take(const std::string& file, bool& taken) {
+    taken = false;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+      fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {-1, std::strerror(errno)};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return {-1, "not a regular file"};
+    }
+    const long long key = static_cast<long long>(st.st_ino) ^ (static_cast<long long>(st.st_dev) << 40);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = held_.find(key); it != held_.end()) {
+      ::close(fd);
+      ++it->second.users;
+      return {key, {}};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      taken = true;
+      return {-1, {}};
+    }
+    // Any other flock failure (a file system without locks) leaves the file unclaimed, as it always was.
+    held_[key] = {fd, 1};
+    return {key, {}};
+  }
+  void release(long long key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = held_.find(key);
+    if (it == held_.end() || --it->second.users > 0) return;
+    ::close(it->second.fd);
+    held_.erase(it);
+  }
+
+ private:
+  struct Held {
+    int fd;
+    int users;
+  };
+  std::mutex mutex_;
+  std::map<long long, Held> held_;
+};
+
+// A private copy of a file and its WAL journal, for reading the latest saves
+// when the file's own folder cannot be written (the journal cannot be
+// replayed there). Removed when it goes.
+struct PrivateCopy {
+  std::string dir;
+  std::string file;
+  explicit PrivateCopy(const std::string& source) {
+    std::string pattern = (fs::temp_directory_path() / "tidewrack-store-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return;
+    dir = pattern;
+    std::error_code ec;
+    fs::copy_file(source, dir + "/prefs.db", ec);
+    if (!ec && fs::exists(source + "-wal")) fs::copy_file(source + "-wal", dir + "/prefs.db-wal", ec);
+    if (!ec) file = dir + "/prefs.db";
+  }
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
 }  // namespace
 
 // The open database and its prepared statements.
@@ -114,25 +201,28 @@ struct PreferenceStore::Db {
   ~Db() { sqlite3_close_v2(handle); }
 
   int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
-  std::string message() const { return sqlite3_errmsg(handle); }
+  std::string message() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
 
   // Open `name` (a file name, or a URI when flags has SQLITE_OPEN_URI), check
   // it, and read every entry into `values`; nothing is written.
-  Opened read(const std::string& name, int flags, Values& values, std::string& reason);
+  Opened read(const std::string& name, int flags, Values& values, std::string& reason, int busyWaitMs);
   // The WAL journal, the table and the statements; SQLITE_OK when the file takes writes.
   int prepareWrites();
-  // One transaction: the wipe if pending, then every dirty key. SQLITE_OK when it committed.
+  // One transaction: the wipe if pending, then every dirty key. SQLITE_OK when
+  // it committed; otherwise `error` says why.
   int write(bool wipeFirst, const std::vector<Values::iterator>& dirty);
+  std::string error;
 };
 
-Opened PreferenceStore::Db::read(const std::string& name, int flags, Values& values, std::string& reason) {
+PreferenceStore::Opened PreferenceStore::Db::read(const std::string& name, int flags, Values& values, std::string& reason,
+                                 int busyWaitMs) {
   const auto failed = [&](int rc) {
     reason = message();
-    return isDamage(rc) ? Opened::Invalid : Opened::Unusable;
+    return isDamage(rc) ? Opened::Invalid : isLock(rc) ? Opened::Busy : Opened::Unusable;
   };
   int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
-  sqlite3_busy_timeout(handle, kOpenBusyWaitMs);
+  sqlite3_busy_timeout(handle, busyWaitMs);
 
   {
     Statement check;
@@ -146,31 +236,71 @@ Opened PreferenceStore::Db::read(const std::string& name, int flags, Values& val
     }
   }
 
-  Statement exists;
-  rc = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                          &exists.handle, nullptr);
+  // The store's file holds the prefs table and nothing else; anything else is some other program's.
+  Statement schema;
+  rc = sqlite3_prepare_v2(handle, "SELECT type, name, tbl_name FROM sqlite_master", -1, &schema.handle, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
-  rc = sqlite3_step(exists.handle);
-  if (rc == SQLITE_DONE) return Opened::Ok;  // a fresh file
-  if (rc != SQLITE_ROW) return failed(rc);
-  Statement all;
-  rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &all.handle, nullptr);
-  if (rc != SQLITE_OK) {
-    // A prefs table of another shape: some other program's database.
-    reason = message();
+  bool prefsTable = false;
+  std::string prefsType;
+  while ((rc = sqlite3_step(schema.handle)) == SQLITE_ROW) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.handle, 0));
+    const auto* object = reinterpret_cast<const char*>(sqlite3_column_text(schema.handle, 1));
+    const auto* table = reinterpret_cast<const char*>(sqlite3_column_text(schema.handle, 2));
+    const std::string_view objectName = object ? object : "";
+    if (objectName == "prefs") {
+      prefsType = type ? type : "";
+      prefsTable = prefsType == "table";
+    } else if (std::string_view(table ? table : "") != "prefs") {
+      // Only the prefs table and its own indexes and triggers belong to a store.
+      reason = "it has " + std::string(type ? type : "an object") + " \"" + std::string(objectName) + "\"";
+      return Opened::Foreign;
+    }
+  }
+  if (rc != SQLITE_DONE) return failed(rc);
+  if (prefsType.empty()) return Opened::Ok;  // a fresh file
+  if (!prefsTable) {
+    reason = "damaged: prefs is a " + prefsType + ", not a table";
     return Opened::Invalid;
   }
+  {
+    // The columns this store writes, the key its primary key.
+    Statement columns;
+    rc = sqlite3_prepare_v2(handle, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &columns.handle, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    std::string shape;
+    while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW) {
+      const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(columns.handle, 0));
+      shape += std::string(column ? column : "") + (sqlite3_column_int(columns.handle, 1) == 1 ? "*" : "") + " ";
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (shape != "key* value ") {
+      reason = "damaged: the prefs table has other columns than key and value";
+      return Opened::Invalid;
+    }
+  }
+  Statement all;
+  rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &all.handle, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  long notIntegers = 0;
+  std::string firstNotInteger;
   while ((rc = sqlite3_step(all.handle)) == SQLITE_ROW) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all.handle, 0));
     const sqlite3_int64 value = sqlite3_column_int64(all.handle, 1);
     if (!key) continue;
     if (sqlite3_column_type(all.handle, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
-      Log::error("preference store: the stored value of \"" + std::string(key) +
-                 "\" is not a 32-bit integer; it reads as absent (the file keeps it until the key is written)");
+      if (notIntegers++ == 0) firstNotInteger = key;
       continue;
     }
     values[key] = Entry{static_cast<std::int32_t>(value), false};
   }
+  // One line however many there are: a file of thousands would bury everything else.
+  if (notIntegers == 1)
+    Log::error("preference store: the stored value of \"" + firstNotInteger +
+               "\" is not a 32-bit integer; it reads as absent (the file keeps it until the key is written)");
+  else if (notIntegers > 1)
+    Log::error("preference store: " + std::to_string(notIntegers) + " stored values (the first of \"" +
+               firstNotInteger +
+               "\") are not 32-bit integers; they read as absent (the file keeps them until their keys are written)");
   return rc == SQLITE_DONE ? Opened::Ok : failed(rc);
 }
 
@@ -192,7 +322,10 @@ int PreferenceStore::Db::prepareWrites() {
 
 int PreferenceStore::Db::write(bool wipeFirst, const std::vector<Values::iterator>& dirty) {
   int rc = exec("BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) return rc;
+  if (rc != SQLITE_OK) {
+    error = message();
+    return rc;
+  }
   if (wipeFirst) rc = wipe.run();
   for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
     const std::string& key = (*it)->first;
@@ -201,7 +334,11 @@ int PreferenceStore::Db::write(bool wipeFirst, const std::vector<Values::iterato
     rc = upsert.run();
   }
   if (rc == SQLITE_OK) rc = exec("COMMIT");
-  if (rc != SQLITE_OK) exec("ROLLBACK");
+  if (rc != SQLITE_OK) {
+    // The failed write's own reason: the rollback after it would leave its own message (or none).
+    error = message();
+    if (!sqlite3_get_autocommit(handle)) exec("ROLLBACK");
+  }
   return rc;
 }
 
@@ -209,7 +346,32 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
   if (path_ != ":memory:") open();
 }
 
-PreferenceStore::~PreferenceStore() { shutdown(); }
+PreferenceStore::~PreferenceStore() {
+  shutdown();
+  db_.reset();  // SQLite's connection goes before the claim's descriptor (see Claims)
+  releaseClaim();
+}
+
+void PreferenceStore::releaseClaim() {
+  if (claim_ >= 0) Claims::instance().release(claim_);
+  claim_ = -1;
+}
+
+bool PreferenceStore::takeClaim(const std::string& file) {
+  bool taken = false;
+  auto [key, reason] = Claims::instance().take(file, taken);
+  if (taken) {
+    refusal_ = "store \"" + path_ + "\" is in use by another running Tidewrack; quit that one first, or give another --store";
+    return false;
+  }
+  if (reason == "not a regular file") {
+    refusal_ = "store \"" + path_ + "\" is not a regular file; give the path of a file, or of none yet";
+    return false;
+  }
+  // A file that cannot be opened at all is left to SQLite to report.
+  claim_ = key;
+  return true;
+}
 
 void PreferenceStore::open() {
   if (path_.empty()) return goInMemory("no file name was given", false);
@@ -217,49 +379,161 @@ void PreferenceStore::open() {
   // An absolute name can never be read as an SQLite URI ("file:...").
   const fs::path file = fs::absolute(path_, ec);
   if (ec) return goInMemory(ec.message(), false);
+  // A folder, a pipe or a device is never a store: refused before anything is opened or made.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    refusal_ = "store \"" + path_ + "\" is not a regular file; give the path of a file, or of none yet";
+    return;
+  }
   fs::create_directories(file.parent_path(), ec);
   if (ec) return goInMemory("cannot create the folder " + file.parent_path().string() + ": " + ec.message(), false);
+  if (!takeClaim(file)) return;
+  file_ = file;
 
-  auto db = std::make_unique<Db>();
-  std::string reason;
-  Opened opened = db->read(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values_, reason);
+  Opened opened = readStored(kOpenBusyWaitMs);
+  if (opened == Opened::Foreign) {
+    refusal_ = "store \"" + path_ + "\" is another program's database (" + openReason_ +
+               "); it was left as it was: give another --store";
+    values_.clear();
+    return;
+  }
   if (opened == Opened::Invalid) {
-    db.reset();
     // Whatever was read came from the damaged file, which keeps all of it.
     values_.clear();
-    std::string aside;
+    releaseClaim();
+    std::string aside, reason = openReason_;
     if (!moveAside(path_, aside, reason))
       return goInMemory("not a valid database, and moving it aside failed: " + reason, false);
-    Log::error("preference store \"" + path_ + "\" is not a valid database (" + reason + "); moved it to \"" + aside +
-               "\" and started a fresh store");
-    db = std::make_unique<Db>();
-    opened = db->read(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values_, reason);
+    Log::error("preference store \"" + path_ + "\" is not a valid database (" + openReason_ + "); moved it to \"" +
+               aside + "\" and started a fresh store");
+    if (!takeClaim(file)) return;
+    opened = readStored(kOpenBusyWaitMs);
   }
-  if (opened == Opened::Unusable) {
-    // A folder that cannot be written keeps SQLite from making its side files
-    // (the WAL index): read the file without them, so the values still serve.
+  if (opened == Opened::Busy) {
+    // Another program holds the file's lock: serve what can be read past it,
+    // and open the store as soon as the lock is gone (flush tries every frame).
     values_.clear();
-    if (fs::exists(file, ec))
-      for (const char* how : {"mode=ro", "immutable=1"}) {
-        std::string ignored;
-        if (Db().read(fileUri(file, how), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values_, ignored) == Opened::Ok)
-          return goInMemory(reason, true);
-        values_.clear();
-      }
-    return goInMemory(reason, false);
+    std::string ignored;
+    if (Db().read(fileUri(file_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values_, ignored, 0) !=
+        Opened::Ok)
+      values_.clear();
+    openPending_ = true;
+    Log::warning("preference store \"" + path_ + "\" is locked by another program; playing on, saving once it is free");
+    busyReported_ = true;
+    return;
   }
-  if (opened == Opened::Invalid) return goInMemory(reason, false);
-  if (sqlite3_db_readonly(db->handle, "main") == 1) return goInMemory("the file is read-only", true);
-  if (db->prepareWrites() != SQLITE_OK) return goInMemory(db->message(), true);
+  if (opened == Opened::Unusable) return serveReadOnly(openReason_);
+  if (opened != Opened::Ok) return goInMemory(openReason_, false);
+  if (!openForWrites(kOpenBusyWaitMs) && openPending_) {
+    Log::warning("preference store \"" + path_ + "\" is locked by another program; playing on, saving once it is free");
+    busyReported_ = true;
+  }
+}
+
+PreferenceStore::Opened PreferenceStore::readStored(int busyWaitMs) {
+  // Read with a connection that cannot write: another program's database is left byte for byte as it was.
+  Values read;
+  Opened opened = Db().read(file_, SQLITE_OPEN_READONLY, read, openReason_, busyWaitMs);
+  if (opened == Opened::Ok) stored_ = std::move(read);
+  if (opened == Opened::Ok) {
+    // A connection that can write: the journal, the table, the statements.
+    auto db = std::make_unique<Db>();
+    int rc = sqlite3_open_v2(file_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db->handle, busyWaitMs);
+    if (rc != SQLITE_OK) {
+      openReason_ = db->message();
+      return isLock(rc) ? Opened::Busy : Opened::Unusable;
+    }
+    candidate_ = std::move(db);
+  }
+  if (opened == Opened::Ok) {
+    if (openPending_ && !wipePending_) {
+      // Opened late: the file's values, except those the run has written since.
+      for (auto it = values_.begin(); it != values_.end();)
+        it = !it->second.dirty && !stored_.count(it->first) ? values_.erase(it) : std::next(it);
+      for (auto& [key, entry] : stored_) {
+        auto it = values_.find(key);
+        if (it == values_.end()) values_.emplace(key, entry);
+        else if (!it->second.dirty) it->second.value = entry.value;
+      }
+    } else if (!openPending_) {
+      values_ = std::move(stored_);
+    }
+    stored_.clear();
+  }
+  return opened;
+}
+
+bool PreferenceStore::openForWrites(int busyWaitMs) {
+  std::unique_ptr<Db> db = std::move(candidate_);
+  if (sqlite3_db_readonly(db->handle, "main") == 1) {
+    serveReadOnly("the file is read-only");
+    return false;
+  }
+  sqlite3_busy_timeout(db->handle, busyWaitMs);
+  const int rc = db->prepareWrites();
+  if (isLock(rc)) {
+    openPending_ = true;  // tried again at the next flush
+    return false;
+  }
+  if (rc != SQLITE_OK) {
+    // The store cannot take writes (a full disk, say): every write of the run is lost, and the run says so.
+    const std::string reason = db->message();
+    db.reset();
+    cannotSave_ = true;
+    goInMemory(reason, true);
+    return false;
+  }
   sqlite3_busy_timeout(db->handle, kFrameBusyWaitMs);
   db_ = std::move(db);
+  openPending_ = false;
+  return true;
+}
+
+void PreferenceStore::serveReadOnly(const std::string& reason) {
+  // A folder that cannot be written keeps SQLite from making its side files
+  // (the WAL index): read the file without them, so the values still serve.
+  // The latest saves of a run that was killed are in its WAL journal: a
+  // private copy of both replays them.
+  values_.clear();
+  std::error_code ec;
+  if (fs::exists(file_, ec)) {
+    std::string ignored;
+    if (Db().read(fileUri(file_, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values_, ignored, 0) == Opened::Ok)
+      return goInMemory(reason, true);
+    values_.clear();
+    if (fs::exists(file_.string() + "-wal", ec)) {
+      PrivateCopy copy(file_);
+      if (!copy.file.empty() &&
+          Db().read(copy.file, SQLITE_OPEN_READWRITE, values_, ignored, 0) == Opened::Ok)
+        return goInMemory(reason, true);
+      values_.clear();
+    }
+    if (Db().read(fileUri(file_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values_, ignored, 0) ==
+        Opened::Ok)
+      return goInMemory(reason, true);
+    values_.clear();
+  }
+  goInMemory(reason, false);
 }
 
 void PreferenceStore::goInMemory(const std::string& reason, bool storedValuesServed) {
   db_.reset();
+  candidate_.reset();
+  openPending_ = false;
+  // A run that meant to save to a file and cannot: what it writes is lost, and its exit says so.
+  cannotSave_ = true;
   Log::error("preference store \"" + path_ + "\" cannot be written (" + reason + "); this run " +
              (storedValuesServed ? "reads the stored values but will not save changes"
                                  : "keeps preferences in memory only and will not save them"));
+}
+
+void PreferenceStore::addCurrent(std::string_view key, std::int64_t amount) {
+  PreferenceStore* store = current();
+  if (!store) return;
+  const std::int64_t sum = static_cast<std::int64_t>(store->getInt(key)) + amount;
+  store->setInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                                        std::numeric_limits<std::int32_t>::max())));
 }
 
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
@@ -285,23 +559,39 @@ void PreferenceStore::deleteAll() {
   wipePending_ = true;
 }
 
-bool PreferenceStore::writeOut() {
+bool PreferenceStore::writeOut(int busyWaitMs) {
   if (!wipePending_ && dirty_.empty()) return true;
+  if (openPending_) {
+    // Locked since the start: try again, and write once it opens.
+    const Opened opened = readStored(busyWaitMs);
+    if (opened == Opened::Ok) {
+      if (!openForWrites(busyWaitMs) && openPending_) return false;
+      Log::info("preference store \"" + path_ + "\" is free again; saving");
+    } else if (opened == Opened::Busy) {
+      return false;
+    } else {
+      goInMemory(openReason_, true);
+    }
+  }
   if (db_) {
     const long frame = Engine::hasCurrent() ? Engine::current().frameCount() : -1;
     if (report_) {
       *report_ << "store: saving frame " << frame << ':' << (wipePending_ ? " wipe" : "");
-      for (auto it : dirty_) *report_ << ' ' << it->first << '=' << it->second.value;
+      for (auto it : dirty_) *report_ << ' ' << printable(it->first) << '=' << it->second.value;
       *report_ << std::endl;
     }
+    sqlite3_busy_timeout(db_->handle, busyWaitMs);
     const int rc = db_->write(wipePending_, dirty_);
+    sqlite3_busy_timeout(db_->handle, kFrameBusyWaitMs);
     if (report_ && rc == SQLITE_OK) *report_ << "store: saved frame " << frame << std::endl;
-    // Another program holds the file (a second copy of the game, a backup): everything stays dirty.
+    // Another program holds the file (a backup, a database tool): everything stays dirty.
     if (isLock(rc)) return false;
     if (rc != SQLITE_OK) {
       saveFailed_ = true;
-      goInMemory("saving failed: " + db_->message(), false);
+      goInMemory("saving failed: " + db_->error, false);
     }
+  } else if (cannotSave_) {
+    lostWrites_ = true;
   }
   for (auto it : dirty_) it->second.dirty = false;
   dirty_.clear();
@@ -310,7 +600,7 @@ bool PreferenceStore::writeOut() {
 }
 
 void PreferenceStore::flush() {
-  if (writeOut() || busyReported_) return;
+  if (writeOut(kFrameBusyWaitMs) || busyReported_) return;
   Log::warning("preference store \"" + path_ + "\" is locked by another program; saving again next frame");
   busyReported_ = true;
 }
@@ -318,15 +608,17 @@ void PreferenceStore::flush() {
 void PreferenceStore::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (db_) sqlite3_busy_timeout(db_->handle, kQuitBusyWaitMs);
-  if (writeOut()) return;
+  if (writeOut(kQuitBusyWaitMs)) return;
   std::string lost = std::to_string(dirty_.size()) + (dirty_.size() == 1 ? " key was" : " keys were");
   if (wipePending_) lost = "the wipe and " + lost;
   Log::error("preference store \"" + path_ + "\" is still locked by another program at quit; " + lost +
              " not saved");
+  quitLocked_ = true;
 }
 
-bool PreferenceStore::allSaved() const { return !saveFailed_ && !wipePending_ && dirty_.empty(); }
+bool PreferenceStore::allSaved() const {
+  return !saveFailed_ && !lostWrites_ && !quitLocked_ && !wipePending_ && dirty_.empty();
+}
 
 bool PreferenceStore::persistent() const { return db_ != nullptr; }
 

@@ -8,16 +8,31 @@
 //
 // A flush at the end of a frame never waits: when another program holds the
 // file's lock, the keys stay dirty and the next frame tries again (one warning
-// per run). Quitting waits up to two seconds and says how many keys it could
-// not save; allSaved() tells the program to exit with an error.
+// per run). A lock held when the store opens is the same: opening waits up to
+// two seconds, then the game plays on with what can be read past the lock,
+// and the first flush after the lock is gone opens the file (its values,
+// except the keys written since) and saves. Quitting waits up to two seconds
+// and says how many keys it could not save; allSaved() tells the program to
+// exit with an error.
 //
-// Failures never reach the game: a file that is not a valid database is moved
-// aside (the new name is in the error line) and a fresh store is used; a
-// location that cannot be written is reported once and the store goes on in
-// memory, still serving the values stored there when the file can be read.
+// A running game claims its file (an flock the kernel drops with the
+// process): a second process on the same file is refused, and so are a path
+// that is not a regular file (nothing is opened or made) and another
+// program's SQLite database (read only, left byte for byte as it was). A
+// refused store is empty and in memory, says nothing itself, and refusal()
+// names the fault for the program to report and stop.
+//
+// Other failures never reach the game: a file that is not a valid database
+// (a prefs that is a view, or has other columns, included) is moved aside
+// (the new name is in the error line) and a fresh store is used; a location
+// that cannot be written, or a disk too full to take the store, is reported
+// once and the store goes on in memory, still serving the values stored
+// there when the file can be read (those of a killed run's WAL journal too,
+// from a private copy); every write of such a run counts as not saved.
 // ":memory:" as the path keeps the store in memory only.
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -53,8 +68,11 @@ class PreferenceStore : public FrameSystem {
   // Whether the store is backed by a file (false after a failure, or for ":memory:").
   bool persistent() const;
   // Whether every write of the run reached the file (or the store never had one):
-  // false after quitting on a locked file, or after saving failed during the run.
+  // false after quitting on a locked file, after saving failed during the
+  // run, or after writes to a store that meant to have a file and could not.
   bool allSaved() const;
+  // Why the store refused its path (see above), or empty.
+  const std::string& refusal() const { return refusal_; }
   const std::string& path() const { return path_; }
   // Write two lines to `out` for every save to the file, each flushed at once:
   // "store: saving frame F: [wipe] key=value ..." before the transaction and
@@ -70,6 +88,9 @@ class PreferenceStore : public FrameSystem {
   static std::int32_t readCurrent(std::string_view key);
   // A write to the current engine's store; nothing without a store.
   static void writeCurrent(std::string_view key, std::int32_t value);
+  // Add `amount` to a count of the current engine's store, held to the range
+  // of a signed 32-bit integer; nothing without a store.
+  static void addCurrent(std::string_view key, std::int64_t amount);
 
   void endOfFrame() override { flush(); }
   // Quitting: one last flush that waits for a lock held by another program.
@@ -83,14 +104,38 @@ class PreferenceStore : public FrameSystem {
   };
   using Values = std::map<std::string, Entry, std::less<>>;
 
+  // How reading the file ended: usable, not a valid store (moved aside),
+  // another program's database (refused), locked by another program (tried
+  // again at every flush), or a location that cannot be used (in memory).
+  enum class Opened { Ok, Invalid, Foreign, Busy, Unusable };
+
   void open();
+  // Claim the file against other running games; false (refusal_ set) when refused.
+  bool takeClaim(const std::string& file);
+  void releaseClaim();
+  // Read the file's values (merged under the run's own writes when it opens late)
+  // and make ready a connection that writes.
+  Opened readStored(int busyWaitMs);
+  // Make that connection take writes; false when it cannot (in memory) or is locked (still pending).
+  bool openForWrites(int busyWaitMs);
+  // Serve the values from a file that cannot be written, then go in memory.
+  void serveReadOnly(const std::string& reason);
   // Drop the file and say so; storedValuesServed when the values were read from it.
   void goInMemory(const std::string& reason, bool storedValuesServed);
   // Write the dirty keys; false when the file is locked (everything stays dirty).
-  bool writeOut();
+  bool writeOut(int busyWaitMs);
 
   std::string path_;
+  std::filesystem::path file_;  // the absolute name of the file
   Values values_;
+  Values stored_;               // what the last read found, before it is merged
+  std::string openReason_;      // why the last read did not open the file
+  std::string refusal_;
+  long long claim_ = -1;        // the claim on the file (see preference_store.cpp)
+  bool openPending_ = false;    // locked since the start: opened at a later flush
+  bool cannotSave_ = false;     // meant to have a file, and has none
+  bool lostWrites_ = false;     // a write came while cannotSave_
+  bool quitLocked_ = false;
   // Written since the last flush; map nodes stay put, so the iterators hold until deleteAll.
   std::vector<Values::iterator> dirty_;
   bool wipePending_ = false;
@@ -98,6 +143,7 @@ class PreferenceStore : public FrameSystem {
   bool saveFailed_ = false;
   bool shutDown_ = false;
   std::unique_ptr<Db> db_;
+  std::unique_ptr<Db> candidate_;  // opened for writes, not yet made ready
   std::ostream* report_ = nullptr;
 };
 

@@ -1,11 +1,14 @@
 #include "platform/device/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 // toml++ compiles slowly; it stays in this file.
@@ -14,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/device/user_dirs.h"
 
 namespace tw {
@@ -30,7 +34,7 @@ const char* typeName(Settings::Type type) {
   return "a value";
 }
 
-std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quote(std::string_view text) { return "\"" + printable(text) + "\""; }
 
 template <class T>
 bool parseWhole(std::string_view text, T& out) {
@@ -117,16 +121,61 @@ std::string restoreHoles(std::string_view text) {
   return replaceCharacters(text, isStandIn, [](char32_t c) { return c - kStandIn; });
 }
 
+// How deeply the text nests, counted without parsing it: the brackets and
+// braces not yet closed, plus the dots since the last comma or line end (a
+// dotted key or header goes one table down per dot; a float or a time counts
+// one too many, which the bound leaves room for). Strings and comments count
+// nothing. Returns the first line that nests deeper than `most`, or 0.
+std::size_t tooDeepLine(std::string_view text, int most) {
+  int open = 0;
+  int dots = 0;
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      // To the string's end: """...""" and '''...''' may span lines, "..." has escapes.
+      const std::string_view fence = text.substr(i, 3) == std::string(3, c) ? text.substr(i, 3) : text.substr(i, 1);
+      std::size_t j = i + fence.size();
+      for (; j < text.size() && text.substr(j, fence.size()) != fence; ++j) {
+        if (text[j] == '\n' && fence.size() == 1) break;
+        if (c == '"' && text[j] == '\\' && j + 1 < text.size()) ++j;
+        line += text[j] == '\n';
+      }
+      i = j < text.size() && text[j] != '\n' ? j + fence.size() - 1 : j - 1;
+      continue;
+    }
+    if (c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      continue;
+    }
+    if (c == '[' || c == '{') ++open;
+    if ((c == ']' || c == '}') && open > 0) --open;
+    dots = c == '.' ? dots + 1 : c == ',' || c == '\n' ? 0 : dots;
+    if (open + dots > most) return line;
+    line += c == '\n';
+  }
+  return 0;
+}
+
+constexpr std::size_t kMaxFileBytes = Settings::kMaxFileBytes;
+constexpr int kMaxDepth = Settings::kMaxDepth;
+constexpr std::size_t kMaxKeyLength = Settings::kMaxKeyLength;
+
 }  // namespace
 
 // Turns a parsed TOML table into dotted keys.
 struct SettingsLoader {
-  static void flatten(const toml::table& table, const std::string& prefix, Settings& into) {
+  // False with the first key that is too long in `tooLong` (nothing after it is read).
+  static bool flatten(const toml::table& table, const std::string& prefix, Settings& into, std::string& tooLong) {
     for (auto&& [name, node] : table) {
       const std::string key = prefix + restoreHoles(name.str());
+      if (key.size() > kMaxKeyLength) {
+        tooLong = key;
+        return false;
+      }
       Settings::Entry e;
       if (const toml::table* inner = node.as_table()) {
-        flatten(*inner, key + ".", into);
+        if (!flatten(*inner, key + ".", into, tooLong)) return false;
         continue;
       } else if (const auto* s = node.as_string()) {
         e.kind = Settings::Kind::Text;
@@ -147,33 +196,70 @@ struct SettingsLoader {
       }
       into.values_[key] = std::move(e);
     }
+    return true;
   }
 };
 
 bool Settings::loadFile(const std::string& path, bool optional) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) {
-    if (optional) return true;
-    addError("settings file " + quote(path) + ": no such file", false);
+  const auto refuse = [&](const std::string& why) {
+    addError("settings file " + quote(path) + ": " + why, false);
     return false;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT && optional) return true;
+    return refuse(errno == ENOENT ? "no such file" : std::string("cannot be read (") + std::strerror(errno) + ")");
   }
-  if (!fs::is_regular_file(status)) {
-    addError("settings file " + quote(path) + ": not a file", false);
-    return false;
+  // A folder, a pipe or a device is never a settings file, and could be read without end.
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes)
+    return refuse("too large (" + std::to_string(st.st_size) + " bytes; a settings file has at most " +
+                  std::to_string(kMaxFileBytes) + ")");
+  // O_NONBLOCK: a name swapped for a pipe after the check does not hang the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+  std::string text;
+  char buffer[65536];
+  bool failed = false;
+  int error = 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    failed = true;
+    error = EINVAL;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    addError("settings file " + quote(path) + ": cannot be read (" + std::strerror(errno) + ")", false);
-    return false;
+  while (!failed && text.size() <= kMaxFileBytes) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      error = errno;
+    }
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
   }
-  return loadText(text.str(), path);
+  ::close(fd);
+  // Files such as those under /proc say they are regular and empty, then fail to read.
+  if (failed) return refuse(std::string("cannot be read (") + std::strerror(error) + ")");
+  if (text.size() > kMaxFileBytes) return refuse("too large (it grew while being read)");
+  return loadText(text, path);
 }
 
-bool Settings::loadText(const std::string& text, const std::string& name) {
+bool Settings::loadText(const std::string& fileText, const std::string& name) {
+  // Editors may start a UTF-8 file with a byte-order mark; it is not part of the text.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  const std::string text = std::string_view(fileText).starts_with(bom) ? fileText.substr(bom.size()) : fileText;
+  if (text.size() > kMaxFileBytes) {
+    addError("settings file " + quote(name) + ": too large (" + std::to_string(text.size()) +
+                 " bytes; a settings file has at most " + std::to_string(kMaxFileBytes) + ")",
+             false);
+    return false;
+  }
+  // The parser and the flattening recurse once per level: the depth is bounded before either runs.
+  if (const std::size_t line = tooDeepLine(text, kMaxDepth)) {
+    addError("settings file " + quote(name) + ", line " + std::to_string(line) + ": nested more than " +
+                 std::to_string(kMaxDepth) + " levels deep",
+             false);
+    return false;
+  }
   // The parser only ever sees UTF-8 (as the format requires) with no stand-in
   // of its own, which could not be told from one put there (see inTableHole).
   for (std::size_t i = 0, line = 1; i < text.size();) {
@@ -196,7 +282,14 @@ bool Settings::loadText(const std::string& text, const std::string& name) {
              false);
     return false;
   }
-  SettingsLoader::flatten(table, "", *this);
+  std::string tooLong;
+  if (!SettingsLoader::flatten(table, "", *this, tooLong)) {
+    addError("settings file " + quote(name) + ": the key " + quote(tooLong.substr(0, 40)) + "... is " +
+                 std::to_string(tooLong.size()) + " characters long; a key has at most " +
+                 std::to_string(kMaxKeyLength),
+             false);
+    return false;
+  }
   return true;
 }
 
@@ -237,7 +330,7 @@ std::optional<std::string> Settings::typeProblem(std::string_view key, Type type
   switch (type) {
     case Type::Text: fits = e->kind == Kind::Text || e->fromText; break;
     case Type::Integer: fits = e->kind == Kind::Integer; break;
-    case Type::Number: fits = e->kind == Kind::Integer || e->kind == Kind::Real; break;
+    case Type::Number: fits = e->kind == Kind::Integer || (e->kind == Kind::Real && std::isfinite(e->real)); break;
     case Type::Truth: fits = e->kind == Kind::Truth; break;
   }
   if (fits) return std::nullopt;
@@ -245,7 +338,7 @@ std::optional<std::string> Settings::typeProblem(std::string_view key, Type type
   if (e->kind == Kind::Text) {
     found = quote(e->text);
   } else if (e->fromText || e->kind == Kind::Other) {
-    found = e->text;
+    found = printable(e->text);
   } else if (e->kind == Kind::Truth) {
     found = e->truth ? "true" : "false";
   } else if (e->kind == Kind::Integer) {
@@ -255,7 +348,8 @@ std::optional<std::string> Settings::typeProblem(std::string_view key, Type type
     number << e->real;
     found = number.str();
   }
-  return std::string(key) + ": expected " + typeName(type) + ", found " + found;
+  const bool notFinite = type == Type::Number && e->kind == Kind::Real;
+  return printable(key) + ": expected " + (notFinite ? "a finite number" : typeName(type)) + ", found " + found;
 }
 
 const Settings::Entry* Settings::read(std::string_view key, Type type) const {

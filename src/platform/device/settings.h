@@ -22,9 +22,19 @@ class Settings {
   // What a value is read as.
   enum class Type { Text, Integer, Number, Truth };
 
+  // A settings file is a short text: a larger one is refused before it is read.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+  // Levels of tables and lists a file may nest (the game's own keys use three):
+  // deeper text is refused before it is parsed.
+  static constexpr int kMaxDepth = 32;
+  // The longest dotted key (the game's own are under 50 characters).
+  static constexpr std::size_t kMaxKeyLength = 128;
+
   // Read a TOML file over the values already set; false (and one line in
   // errors() naming the file and the fault, not logged: the caller reports it)
-  // when it cannot be read or parsed. A missing file is not an error when optional.
+  // when it cannot be read or parsed: not a regular file, too large, nested
+  // too deeply, a key too long. A missing file is not an error when optional;
+  // a UTF-8 byte-order mark at its start is skipped.
   bool loadFile(const std::string& path, bool optional);
   // The same for TOML text already read; `name` stands for the file in the error line.
   bool loadText(const std::string& text, const std::string& name);

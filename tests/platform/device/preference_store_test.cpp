@@ -200,17 +200,20 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
 TEST_F(StoreTest, StoredValuesThatAreNotIntegersReadAsAbsent) {
   { Launch(file()).store.setInt("wood", 3); }
   sql(file(), "INSERT INTO prefs VALUES ('big', 5000000000), ('text', 'abc'), ('real', 2.5)");
-  Launch run(file());
-  EXPECT_TRUE(run.store.persistent());
-  EXPECT_EQ(run.store.getInt("wood"), 3);
-  for (const char* key : {"big", "text", "real"}) {
-    EXPECT_FALSE(run.store.hasKey(key)) << key;
-    // Built with append: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string here.
-    std::string line = "\"";
-    line.append(key).append("\" is not a 32-bit integer");
-    EXPECT_EQ(log.count(line), 1) << key;
+  {
+    Launch run(file());
+    EXPECT_TRUE(run.store.persistent());
+    EXPECT_EQ(run.store.getInt("wood"), 3);
+    for (const char* key : {"big", "text", "real"}) EXPECT_FALSE(run.store.hasKey(key)) << key;
+    // One line for them all, naming how many and the first.
+    EXPECT_EQ(log.count("3 stored values (the first of \"big\") are not 32-bit integers"), 1);
+    EXPECT_EQ(errorLines(), 1);
+    EXPECT_EQ(log.count("moved it to"), 0) << "the rest of the file is sound";
   }
-  EXPECT_EQ(log.count("moved it to"), 0) << "the rest of the file is sound";
+  log.clear();
+  sql(file(), "DELETE FROM prefs WHERE key != 'text'");
+  Launch run(file());
+  EXPECT_EQ(log.count("the stored value of \"text\" is not a 32-bit integer"), 1);
 }
 
 TEST_F(StoreTest, UnwritableLocationIsReportedOnceAndTheStoreWorksInMemory) {

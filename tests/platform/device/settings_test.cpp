@@ -44,7 +44,7 @@ class SettingsTest : public ::testing::Test {
 
   std::string write(const std::string& text, const char* name = "settings.toml") {
     const fs::path p = dir / name;
-    std::ofstream(p) << text;
+    std::ofstream(p, std::ios::binary) << text;
     return p.string();
   }
 
@@ -136,6 +136,12 @@ TEST_F(SettingsTest, OverridesTakeTheirTypeFromTheirText) {
   EXPECT_EQ(s.errors().size(), 1u);
 }
 
+std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST_F(SettingsTest, FileFaultsNameTheFile) {
   const std::string missing = (dir / "missing.toml").string();
   Settings s;
@@ -149,7 +155,16 @@ TEST_F(SettingsTest, FileFaultsNameTheFile) {
       {missing, "no such file"},
       {write("[run]\nseed = = 4\n", "bad-value.toml"), "line 2"},
       {write("[store]\npath = \"a\"\n[store]\n", "twice.toml"), "line 3"},
-      {dir.string(), "not a file"},
+      {dir.string(), "not a regular file"},
+      // Says it is a regular file of no bytes, then fails to read.
+      {"/proc/self/mem", "cannot be read"},
+      {write(std::string(Settings::kMaxFileBytes + 1, '#'), "large.toml"), "too large (1048577 bytes"},
+      // Deep enough to overflow the parser's or the flattening's recursion if either saw it.
+      {write("a = " + std::string(40000, '[') + "\n", "deep-list.toml"), "line 1: nested more than 32 levels deep"},
+      {write("a = " + std::string(40000, '{') + "\n", "deep-inline.toml"), "nested more than 32"},
+      {write("[run]\n" + repeat("k.", 20000) + "k = 1\n", "deep-key.toml"), "line 2: nested more than 32"},
+      {write("[" + repeat("t.", 20000) + "t]\n", "deep-header.toml"), "line 1: nested more than 32"},
+      {write("[run]\n" + std::string(200, 'k') + " = 1\n", "long-key.toml"), "is 204 characters long; a key has at most 128"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(s.loadFile(c.path, false)) << c.path;
@@ -160,6 +175,19 @@ TEST_F(SettingsTest, FileFaultsNameTheFile) {
   EXPECT_EQ(s.errors().size(), std::size(cases));
   EXPECT_FALSE(s.has("run.seed")) << "nothing is taken from a file that does not parse";
   EXPECT_TRUE(log.lines().empty()) << "file faults are left to the caller to report";
+}
+
+TEST_F(SettingsTest, NestingWithinTheBoundAndAByteOrderMarkRead) {
+  Settings s;
+  // Thirty levels of table header; brackets and dots in strings and comments nest nothing.
+  const std::string header = repeat("t.", 29) + "t";
+  const std::string text = "\xEF\xBB\xBF[run]\nseed = 4\n[" + header + "]\nv = 1\n[x]\ns = \"" +
+                           std::string(100, '[') + std::string(100, '.') + "\"\nm = '''\n" + std::string(100, '{') +
+                           "\n'''\n# " + std::string(100, '[') + "\n";
+  ASSERT_TRUE(s.loadText(text, "ok.toml")) << s.errors().back();
+  EXPECT_EQ(s.getInt("run.seed", 0), 4);
+  EXPECT_EQ(s.getInt(header + ".v", 0), 1);
+  EXPECT_EQ(s.getString("x.s", "").size(), 200u);
 }
 
 // Letters beyond ASCII (é, κ, Arabic and CJK forms among them) read back as
