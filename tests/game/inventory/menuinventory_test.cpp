@@ -1,6 +1,7 @@
 // The inventory panel: counters, recipes, consumables, tool buttons, the
 // hammer hint, the drain pause and the pause and scene-flow handlers.
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -322,6 +323,20 @@ TEST_F(MenuInventoryTest, TwoActionsLessThanTwoSecondsApartShareTheFirstOff) {
   EXPECT_FALSE(shown(inventory->converiondone));
   EXPECT_TRUE(shown(inventory->ConsumeMessageDisplay)) << "off leaves the consumption message alone";
   EXPECT_EQ(inventory->ConsumeMessageDisplay->text, "Thirst Refill !");
+}
+
+// A count at the 32-bit maximum stays there: the made item, and the quest count (undefined behaviour before).
+TEST_F(MenuInventoryTest, MakingAtTheLargestCountHoldsItThere) {
+  setKeys(*store, {{"wood", INT32_MAX}, {"crates", 3}, {"plank", 3}, {"barrels", 3}});
+  inventory->WoodConvert();
+  EXPECT_EQ(store->getInt("wood"), INT32_MAX);
+  EXPECT_EQ(store->getInt("crates"), 0);
+  store->setInt("Quests", INT32_MAX);
+  PreferenceStore::addCurrent("Quests", 1);
+  EXPECT_EQ(store->getInt("Quests"), INT32_MAX);
+  store->setInt("metal", INT32_MIN);
+  PreferenceStore::addCurrent("metal", -5);
+  EXPECT_EQ(store->getInt("metal"), INT32_MIN);
 }
 
 TEST_F(MenuInventoryTest, AClickWhilePausedWritesAtOnceAndShowsOnlyOnceTimeHasRun) {

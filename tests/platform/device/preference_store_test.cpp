@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -164,7 +165,8 @@ const Damage kDamages[] = {
        for (std::size_t i = 4096; i < 16384; ++i) bytes[i] = static_cast<char>(0xA5);
        writeFile(f, bytes);
      }},
-    {"another program's table", [](const fs::path& f) { sql(f, "CREATE TABLE prefs (id INTEGER, payload BLOB)"); }},
+    {"prefs of other columns", [](const fs::path& f) { sql(f, "CREATE TABLE prefs (id INTEGER, payload BLOB)"); }},
+    {"prefs that is a view", [](const fs::path& f) { sql(f, "CREATE VIEW prefs AS SELECT 'gold' AS key, 1 AS value"); }},
 };
 
 TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
@@ -321,6 +323,81 @@ TEST_F(StoreTest, FileStillLockedAtQuitSaysHowManyKeysWereNotSaved) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(PreferenceStore(file()).getInt("wood"), 1) << "the earlier value is untouched";
+}
+
+TEST_F(StoreTest, LockHeldWhenTheStoreOpensIsSavedPastOnceItIsFree) {
+  {
+    Launch first(file());
+    first.store.setInt("gold", 7);
+    first.store.setInt("metal", 1);
+  }
+  // Exclusive locking mode: another program that keeps the file to itself until it closes.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  Launch run(file());
+  EXPECT_FALSE(run.store.persistent());
+  EXPECT_EQ(run.store.getInt("gold"), 7) << "what can be read past the lock is served";
+  run.store.setInt("wood", 3);
+  run.engine.runFrames(3);
+  EXPECT_EQ(log.count("locked by another program"), 1);
+  EXPECT_EQ(errorLines(), 0);
+
+  // The other program changes a key, then lets go: the next frame opens the store, the run's write wins.
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 8 WHERE key = 'gold'; UPDATE prefs SET value = 5 WHERE key = 'metal'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  run.store.setInt("metal", 2);
+  run.engine.runFrames(1);
+  EXPECT_TRUE(run.store.persistent());
+  EXPECT_EQ(run.store.getInt("gold"), 8);
+  EXPECT_EQ(run.store.getInt("metal"), 2);
+  {
+    PreferenceStore peek(file());
+    EXPECT_EQ(peek.getInt("wood"), 3);
+    EXPECT_EQ(peek.getInt("metal"), 2);
+    EXPECT_EQ(peek.getInt("gold"), 8);
+  }
+  run.engine.shutdown();
+  EXPECT_TRUE(run.store.allSaved());
+  EXPECT_EQ(errorLines(), 0);
+}
+
+TEST_F(StoreTest, PathsThatAreNotTheGamesToUseAreRefusedUntouched) {
+  // Another program's database (a trigger of the store's own table is not that), a folder, a pipe.
+  sql(file(), "CREATE TABLE notes (line TEXT); INSERT INTO notes VALUES ('rope')");
+  const std::string original = readFile(file());
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  for (const fs::path& path : {fs::path(file()), dir, dir / "pipe"}) {
+    SCOPED_TRACE(path.string());
+    Launch run(path.string());
+    EXPECT_FALSE(run.store.refusal().empty());
+    EXPECT_NE(run.store.refusal().find(path.string()), std::string::npos) << run.store.refusal();
+    EXPECT_FALSE(run.store.persistent());
+    run.store.setInt("wood", 1);
+    run.engine.runFrames(1);
+    EXPECT_TRUE(log.lines().empty()) << "the program reports a refusal, the store says nothing";
+  }
+  EXPECT_EQ(readFile(file()), original);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "nothing was made";
+}
+
+TEST_F(StoreTest, StoresOfOneProcessShareTheClaimOnTheirFile) {
+  Launch run(file());
+  EXPECT_TRUE(run.store.refusal().empty());
+  run.store.setInt("wood", 4);
+  run.engine.runFrames(1);
+  {
+    PreferenceStore peek(file());
+    EXPECT_TRUE(peek.refusal().empty());
+    EXPECT_EQ(peek.getInt("wood"), 4);
+  }
+  // The claim outlives the peek: the run goes on saving.
+  run.store.setInt("wood", 5);
+  run.engine.runFrames(1);
+  EXPECT_EQ(PreferenceStore(file()).getInt("wood"), 5);
 }
 
 }  // namespace
