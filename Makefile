@@ -44,14 +44,17 @@ tsan: deps
 # Each fuzz target for FUZZ_SECONDS, from the corpus in fuzz/corpus; what it
 # learns stays in build/fuzz/corpus, a crash lands in build/fuzz/crashes and fails the run.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = settings command_line scenario
+FUZZ_TARGETS = settings command_line scenario scenario_run
+# The longest input of each target: a settings file may be long enough to nest deeply.
+FUZZ_MAX_LEN_settings = 65536
+FUZZ_MAX_LEN = 4096
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	mkdir -p build/fuzz/crashes
 	for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$t && \
-	  build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$(case $$t in settings) echo $(FUZZ_MAX_LEN_settings);; *) echo $(FUZZ_MAX_LEN);; esac) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/crashes/$$t- build/fuzz/corpus/$$t fuzz/corpus/$$t 2>build/fuzz/$$t.log \
 	  || { tail -40 build/fuzz/$$t.log; exit 1; }; \
 	  grep -h "stat::number_of_executed_units" build/fuzz/$$t.log | sed "s/^/fuzz_$$t: /"; \
