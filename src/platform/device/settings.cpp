@@ -34,7 +34,12 @@ const char* typeName(Settings::Type type) {
   return "a value";
 }
 
-std::string quote(std::string_view text) { return "\"" + printable(text) + "\""; }
+// Built with append: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string&& here.
+std::string quote(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(printable(text)).append("\"");
+  return quoted;
+}
 
 template <class T>
 bool parseWhole(std::string_view text, T& out) {
