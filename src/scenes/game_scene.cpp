@@ -18,6 +18,7 @@
 #include "scenes/content/rewards.h"
 #include "scenes/content/sea.h"
 #include "scenes/content/shark.h"
+#include "scenes/content/soundscape.h"
 #include "scenes/content/spear_clips.h"
 #include "scenes/content/tools.h"
 #include "scenes/content/tutorial.h"
@@ -118,6 +119,7 @@ void buildGameScene(Scene& scene) {
   for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),
                              player.joystick.object(), tutorial.root})
     onPlayScreen(o);
+  addSoundscape(scene, {});
   addDeviceTuning(scene, {});
 }
 

@@ -30,6 +30,7 @@ std::vector<SettingsScreen::Row> SettingsScreen::rows() {
       {Kind::Percent, "Volume", "Master volume", "audio.master", &s.masterVolume, nullptr, nullptr, 0, 100},
       {Kind::Percent, "", "Music volume", "audio.music", &s.musicVolume, nullptr, nullptr, 0, 100},
       {Kind::Percent, "", "Effects volume", "audio.effects", &s.effectsVolume, nullptr, nullptr, 0, 100},
+      {Kind::Percent, "", "Sea and wind volume", "audio.ambience", &s.ambienceVolume, nullptr, nullptr, 0, 100},
       {Kind::Sensitivity, "Look", "Mouse sensitivity", "look.mouse_sensitivity", nullptr, &s.mouseSensitivity},
       {Kind::Sensitivity, "", "Stick sensitivity", "look.stick_sensitivity", nullptr, &s.stickSensitivity},
       {Kind::Toggle, "", "Invert vertical look", "look.invert_y", nullptr, nullptr, &s.invertY},

@@ -47,12 +47,21 @@ void SoundOutput::close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   voices_.clear();
   heard_.clear();
+  looping_.clear();
   bank_.reset();
+}
+
+SoundOutput::Channel SoundOutput::channelOf(const std::string& name) {
+  if (name == "music") return Channel::Music;
+  if (name == "ambience") return Channel::Ambience;
+  return Channel::Effects;
 }
 
 void SoundOutput::playNew(const Scene& scene) {
   if (!device_) return;
   std::vector<Voice> fresh;
+  // Looping sources as they stand: the voice's source key and its volume.
+  std::map<const void*, float> loops;
   // Rebuilt each time, so sources that are gone are forgotten.
   std::map<SourceKey, std::size_t> heardNow;
   for (AudioSource* source : scene.findComponents<AudioSource>(true)) {
@@ -61,16 +70,37 @@ void SoundOutput::playNew(const Scene& scene) {
     std::size_t& heard = heardNow[key];
     if (auto it = heard_.find(key); it != heard_.end()) heard = it->second;
     const auto& played = source->played();
-    for (; heard < played.size(); ++heard)
-      fresh.push_back(Voice{&bank_->sound(played[heard].clip), 0, played[heard].volume * kLoudness});
+    const Channel channel = channelOf(source->channel);
+    for (; heard < played.size(); ++heard) {
+      fresh.push_back(Voice{&bank_->sound(played[heard].clip), 0, played[heard].volume * kLoudness, channel});
+      clipsStarted_.push_back(played[heard].clip);
+    }
+    if (source->looping()) {
+      loops[source] = source->volume * kLoudness;
+      if (!looping_.count(source)) {
+        fresh.push_back(Voice{&bank_->sound(source->clip), 0, source->volume * kLoudness, channel, source});
+        clipsStarted_.push_back(source->clip);
+      }
+    }
   }
   heard_.swap(heardNow);
-  if (fresh.empty()) return;
   soundsStarted_ += static_cast<int>(fresh.size());
   SDL_LockAudioDevice(device_);
+  // A loop whose source stopped (hidden, gone) stops; the others follow its volume.
+  std::erase_if(voices_, [&](const Voice& v) { return v.loopOf && !loops.count(v.loopOf); });
+  for (Voice& v : voices_)
+    if (v.loopOf) v.volume = loops[v.loopOf];
   for (const Voice& v : fresh)
-    if (voices_.size() < kMaxVoices) voices_.push_back(v);
+    if (voices_.size() < kMaxVoices || v.loopOf) voices_.push_back(v);
   SDL_UnlockAudioDevice(device_);
+  looping_.clear();
+  for (const auto& [source, volume] : loops) looping_.insert(source);
+}
+
+void SoundOutput::setAmbienceVolume(float ambience) {
+  if (device_) SDL_LockAudioDevice(device_);
+  ambience_ = std::clamp(ambience, 0.0f, 1.0f);
+  if (device_) SDL_UnlockAudioDevice(device_);
 }
 
 void SoundOutput::setVolumes(float master, float music, float effects) {
@@ -89,13 +119,20 @@ void SoundOutput::callback(void* self, Uint8* stream, int length) {
 void SoundOutput::mix(float* out, int samples) {
   std::fill(out, out + samples, 0.0f);
   for (Voice& v : voices_) {
-    const std::size_t n = std::min(std::size_t(samples), v.samples->size() - v.at);
-    // Every voice is an effect (one-shot); music has no voices of its own yet.
-    const float gain = v.volume * effects_ * master_;
-    for (std::size_t i = 0; i < n; ++i) out[i] += (*v.samples)[v.at + i] * gain;
-    v.at += n;
+    const float channel = v.channel == Channel::Music ? music_ : v.channel == Channel::Ambience ? ambience_ : effects_;
+    const float gain = v.volume * channel * master_;
+    if (v.samples->empty()) continue;
+    // A loop starts again from its beginning as it ends.
+    for (int done = 0; done < samples;) {
+      const std::size_t n = std::min(std::size_t(samples - done), v.samples->size() - v.at);
+      for (std::size_t i = 0; i < n; ++i) out[done + int(i)] += (*v.samples)[v.at + i] * gain;
+      v.at += n;
+      done += int(n);
+      if (v.at < v.samples->size() || !v.loopOf) break;
+      v.at = 0;
+    }
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
+  std::erase_if(voices_, [](const Voice& v) { return !v.loopOf && v.at >= v.samples->size(); });
   for (int i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -538,6 +538,7 @@ void FrontEnd::drawFocus(const HudCanvas& c) {
 void FrontEnd::applyPlayerSettings() {
   const PlayerSettings& p = player_;
   sound_.setVolumes(float(p.masterVolume) / 100.0f, float(p.musicVolume) / 100.0f, float(p.effectsVolume) / 100.0f);
+  sound_.setAmbienceVolume(float(p.ambienceVolume) / 100.0f);
   controls_.bindings = p.bindings;
   controls_.lookSettings = {float(p.mouseSensitivity), float(p.stickSensitivity), p.invertY};
 }

@@ -15,7 +15,8 @@ struct Range {
 };
 constexpr Range kRanges[] = {
     {"audio.master", 0, 100, true},          {"audio.music", 0, 100, true},
-    {"audio.effects", 0, 100, true},         {"look.mouse_sensitivity", 0.1, 5, false},
+    {"audio.effects", 0, 100, true},         {"audio.ambience", 0, 100, true},
+    {"look.mouse_sensitivity", 0.1, 5, false},
     {"look.stick_sensitivity", 0.1, 5, false}, {"look.fov", 60, 100, true},
     {"display.hud_scale", 80, 150, true},
 };
@@ -47,6 +48,7 @@ PlayerSettings PlayerSettings::from(const Settings& s) {
   p.masterVolume = s.getInt("audio.master", p.masterVolume);
   p.musicVolume = s.getInt("audio.music", p.musicVolume);
   p.effectsVolume = s.getInt("audio.effects", p.effectsVolume);
+  p.ambienceVolume = s.getInt("audio.ambience", p.ambienceVolume);
   p.mouseSensitivity = s.getDouble("look.mouse_sensitivity", p.mouseSensitivity);
   p.stickSensitivity = s.getDouble("look.stick_sensitivity", p.stickSensitivity);
   p.invertY = s.getBool("look.invert_y", p.invertY);
@@ -94,6 +96,7 @@ std::vector<std::pair<std::string, SettingValue>> PlayerSettings::asSettings() c
       {"audio.master", std::int64_t(masterVolume)},
       {"audio.music", std::int64_t(musicVolume)},
       {"audio.effects", std::int64_t(effectsVolume)},
+      {"audio.ambience", std::int64_t(ambienceVolume)},
       {"look.mouse_sensitivity", mouseSensitivity},
       {"look.stick_sensitivity", stickSensitivity},
       {"look.invert_y", invertY},

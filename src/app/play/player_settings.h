@@ -2,6 +2,7 @@
 // What a player sets on the settings screen, with the settings keys it is
 // saved under and the range each value must lie in:
 //   audio.master, audio.music, audio.effects   volume in percent, 0 to 100 (100)
+//   audio.ambience                              the sea and wind, percent, 0 to 100 (100)
 //   look.mouse_sensitivity                      0.1 to 5 (1: 0.15 degrees per pixel)
 //   look.stick_sensitivity                      0.1 to 5 (1: 180 degrees per second at full tilt)
 //   look.invert_y                               true or false (false)
@@ -28,7 +29,7 @@ inline constexpr const char* kQualityNames[] = {"auto", "low", "medium", "high",
 inline constexpr int kQualityCount = 5;
 
 struct PlayerSettings {
-  int masterVolume = 100, musicVolume = 100, effectsVolume = 100;
+  int masterVolume = 100, musicVolume = 100, effectsVolume = 100, ambienceVolume = 100;
   double mouseSensitivity = 1.0, stickSensitivity = 1.0;
   bool invertY = false;
   int fieldOfView = 60;

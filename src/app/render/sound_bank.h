@@ -3,7 +3,10 @@
 // name the game's scenes use is heard as a sound made for it (a click for
 // buttons, a whoosh for the throw, a ratchet for the reload, a chime for a
 // craft, a gulp for eating and drinking, a splash going into the sea and
-// bubbles coming out). A name is matched by the words it holds, so
+// bubbles coming out, a swish for a panel opening or closing, a buzz for a
+// refusal, a scrape for a tool taken out, a fanfare for a quest cleared,
+// falling notes for a death, the shark's bite and a thud when it is hit, and
+// two loops: the sea and wind, and a quiet tune). A name is matched by the words it holds, so
 // "btnsound" and "button click" are both clicks; any other name is a short
 // tone whose pitch comes from the name.
 

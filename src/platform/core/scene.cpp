@@ -287,6 +287,7 @@ void Scene::replaceContent(std::string name, const std::function<void(Scene&)>& 
   flushDestroyed(Engine::hasCurrent() ? Engine::current().time() : 0.0);
   name_ = std::move(name);
   refusal_.clear();
+  builtInFrame_ = Engine::hasCurrent() ? Engine::current().frameCount() : -1;
   if (build) buildBatch([&] { build(*this); });
 }
 

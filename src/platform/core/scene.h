@@ -134,6 +134,8 @@ class Scene {
   // Destroy every object not marked to survive, then build new content under `name`
   // (an earlier refusal is forgotten: the new content is judged on its own).
   void replaceContent(std::string name, const std::function<void(Scene&)>& build);
+  // The engine frame in which the current content was built (-1: built by hand, outside a load).
+  long builtInFrame() const { return builtInFrame_; }
   // Destroy everything (engine shutdown).
   void clear();
 
@@ -178,6 +180,7 @@ class Scene {
   std::vector<std::uint32_t>* inspecting_ = nullptr;  // slots of the copy being inspected
   std::vector<GameObject*> batchPending_;
   std::string name_;
+  long builtInFrame_ = -1;
   std::string refusal_;
 };
 

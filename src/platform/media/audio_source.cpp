@@ -2,11 +2,29 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 
 namespace tw {
 
-void AudioSource::describe(ClassBuilder<AudioSource>& b) { b.field("volume", &AudioSource::volume); }
+void AudioSource::describe(ClassBuilder<AudioSource>& b) {
+  b.field("volume", &AudioSource::volume)
+      .field("clip", &AudioSource::clip)
+      .field("playOnEnable", &AudioSource::playOnEnable)
+      .field("loop", &AudioSource::loop)
+      .field("channel", &AudioSource::channel)
+      .method("Play", &AudioSource::Play);
+}
+
+void AudioSource::Play() {
+  if (!loop) playOneShot(clip);
+}
+
+// Not as the scene is built: a panel that the scene shows and hides as it starts is silent.
+void AudioSource::onEnable() {
+  if (playOnEnable && !loop && Time::frameCount() > gameObject().scene().builtInFrame()) playOneShot(clip);
+}
 
 bool AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
   if (clip.empty() || !isActiveAndEnabled()) return false;

@@ -1,6 +1,13 @@
 #pragma once
 // An audio player. It records every sound it is asked to play; the window
 // front end plays what was recorded since it last looked, tests read it.
+//
+// As a scene author sets it, a source also has a clip of its own: Play (a
+// method a button or event can call by name) plays it once; `playOnEnable`
+// plays it each time its object is activated after the scene was built (a
+// panel that opens, a message that shows); `loop` has it sound round and
+// round for as long as the source is active and enabled (music, the sea).
+// `channel` names the volume it answers to: "effects", "music" or "ambience".
 // Code that plays "on its object's audio player or its nearest ancestor's"
 // finds the player with GameObject::getInParents<AudioSource>().
 
@@ -28,6 +35,16 @@ class AudioSource : public Behaviour<AudioSource> {
   static void describe(ClassBuilder<AudioSource>& b);
 
   float volume = 1.0f;
+  AudioClip clip;
+  bool playOnEnable = false;
+  bool loop = false;
+  std::string channel = "effects";
+
+  // Play `clip` once (nothing for a source with none).
+  void Play();
+  void onEnable() override;
+  // A looping source that is active and enabled, and has a clip, sounds now.
+  bool looping() const { return loop && !clip.empty() && isActiveAndEnabled(); }
 
   // Play clip once at volumeScale times the source volume. Nothing plays for
   // an empty clip or a source that is not active and enabled; false then.

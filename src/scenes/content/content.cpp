@@ -4,6 +4,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/media/audio_source.h"
+#include "platform/ui/button.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
 
@@ -15,6 +17,22 @@ void addLook(GameObject& object, ShapeKind shape, const Vec3& color, const Vec3&
     m.color = color;
     m.size = size;
   });
+}
+
+AudioSource& soundOnShow(GameObject& object, const char* clip, float volume) {
+  return object.add<AudioSource>([&](AudioSource& a) {
+    a.clip = clip;
+    a.playOnEnable = true;
+    a.volume = volume;
+  });
+}
+
+void soundOnClick(Button& button, const char* clip, float volume) {
+  AudioSource& source = button.gameObject().add<AudioSource>([&](AudioSource& a) {
+    a.clip = clip;
+    a.volume = volume;
+  });
+  button.onClick.addListener(source, "Play");
 }
 
 GameObject& addElement(GameObject& parent, std::string name, const Vec2& anchor, const Vec2& size) {

@@ -30,6 +30,8 @@
 #include "platform/media/mesh_shape.h"
 
 namespace tw {
+class AudioSource;
+class Button;
 class GameObject;
 class Scene;
 
@@ -42,6 +44,11 @@ GameObject& addElement(GameObject& parent, std::string name, const Vec2& anchor,
 
 // The word with its first letter in capitals, as a caption shows a resource's key.
 std::string capitalised(std::string word);
+
+// Sounds as a scene author gives them: `clip` plays each time the object is
+// activated (a panel opening, a message showing), or at each click of a button.
+AudioSource& soundOnShow(GameObject& object, const char* clip, float volume = 1.0f);
+void soundOnClick(Button& button, const char* clip, float volume = 1.0f);
 
 // A root box collider of the given world position and scale (a trigger volume when `trigger`).
 GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger);

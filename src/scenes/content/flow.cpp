@@ -164,7 +164,12 @@ StartupGate addStartupGate(Scene& scene, const StartupGateParams& params) {
 
   GameObject& music = scene.create("background music");
   out.music = music.ref();
-  music.add<AudioSource>([](AudioSource& a) { a.volume = 0.5f; });
+  music.add<AudioSource>([](AudioSource& a) {
+    a.volume = 0.5f;
+    a.clip = "menu music";
+    a.loop = true;
+    a.channel = "music";
+  });
   music.setActive(false);
 
   GameObject& gate = scene.create("startup gate");

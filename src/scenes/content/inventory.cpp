@@ -116,7 +116,11 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
                                                       .tabs = {"Items", "Free resources"}});
   GameObject& window = *slider.panel.get();
   out.window = window.ref();
+  // Every action in the window answers with a sound: it opens, closes and turns its pages.
+  soundOnShow(window, "inventory open");
   out.closeButton = button(window, "close", "Close", Vec2(0.93f, 0.93f), Vec2(80.0f, 40.0f));
+  soundOnClick(*out.closeButton, "panel close");
+  for (const Ref<Button>& tab : slider.tabButtons) soundOnClick(*tab.get(), "tab page");
   GameObject& items = addElement(window, "items page", Vec2(0.5f, 0.5f), windowSize);
   GameObject& freePage = addElement(window, "free resources page", Vec2(0.5f, 0.5f), windowSize);
   out.freeResources = freePage.ref();
@@ -136,6 +140,8 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   };
   out.hammerButton = toolButton(params.hammerButton, "hammer button", "Hammer", 0.7f);
   out.spearButton = toolButton(params.spearButton, "spear button", "Spear", 0.8f);
+  for (const Ref<Button>* b : {&out.hammerButton, &out.spearButton})
+    if (Button* tool = b->get()) soundOnClick(*tool, "tool draw");
 
   out.pauseButton = button(panel, "pause button", "Pause", Vec2(0.95f, 0.94f), Vec2(80.0f, 50.0f));
   // The pause screen holds the game: a veil over the whole window, drawn over
@@ -231,6 +237,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
     m.converiondone = indicator(messages, "conversion done", "Converted", messageSlot(1, 1));
     m.LoadingObjectUse = indicator(messages, "using", "Using...", messageSlot(2, 0));
     m.notenoughobjects = indicator(messages, "not enough", "Not enough resources", messageSlot(2, 2));
+    soundOnShow(*m.notenoughobjects.get(), "refusal");
     m.HammarWorking = out.hammerButton;
     m.SpearWorking = out.spearButton;
     m.CraftMessageDisplay = message(messages, "craft message", messageSlot(0, 2));

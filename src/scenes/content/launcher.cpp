@@ -23,6 +23,8 @@ const Template kSplash{"splash", identityRotation(), [](GameObject& root) {
                            p.playOnAwake = true;
                            p.maxParticles = 200;
                          });
+                         // Heard where the hook meets the water.
+                         soundOnShow(root, "hook splash");
                        }};
 
 const Template kHook{"hook", identityRotation(), [](GameObject& root) {

@@ -73,11 +73,13 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
   }
 
   GameObject& notEnough = panel(scene, "not enough material", "Not enough material", Vec2(0.5f, 0.6f), Vec2(360, 60));
+  soundOnShow(notEnough, "refusal");
   GameObject& building = panel(scene, "building", "Building...", Vec2(0.5f, 0.5f), Vec2(240, 60));
   GameObject& completed = panel(scene, "quest completed", "Quest completed", Vec2(0.5f, 0.7f), Vec2(300, 60));
   // Over the whole screen, so that nothing beneath it takes a press while it is up.
   GameObject& cleared = panel(scene, "cleared screen", "Quest cleared", Vec2(0.5f, 0.5f), params.canvas);
   cleared.get<Text>()->fontSize = 40;  // the title of a screen that covers the whole view
+  soundOnShow(cleared, "cleared fanfare");
   auto clearedControl = [&](const char* name, const char* text, float x) -> Button& {
     GameObject& c = element(scene, &cleared, name, Vec2(x, 0.3f), Vec2(200, 60));
     c.add<Image>([](Image& i) { i.sprite = "button"; });

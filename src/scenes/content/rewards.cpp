@@ -30,6 +30,7 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
     r.size = Vec2(560.0f, 36.0f);
   });
   noVideo.add<Text>([](Text& t) { t.text = "No video to watch right now: try again later"; });
+  soundOnShow(noVideo, "refusal");
   noVideo.setActive(false);
   out.noVideoPanel = noVideo.ref();
 
@@ -47,6 +48,7 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
     b.add<Image>([](Image& i) { i.sprite = "video"; });
     b.add<Text>([&](Text& t) { t.text = std::string("Watch a video: +1 ") + k.key; });
     Button& button = b.add<Button>();
+    soundOnClick(button, "video click");
     button.onClick.addListener(watch, "WatchVideo", k.videoName);
     out.buttons.emplace_back(k.videoName, &button);
     ++slot;

@@ -9,6 +9,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/media/animation_player.h"
+#include "platform/media/animation_sounds.h"
+#include "platform/media/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
@@ -41,6 +43,7 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
     i.sprite = "blood";
     i.raycastTarget = false;  // touches go through to the controls
   });
+  soundOnShow(blood, "shark bite");
 
   std::vector<Vec3> loop;
   for (int i = 0; i < kPathPoints; ++i) {
@@ -55,6 +58,12 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
   shark.add<Collider>([](Collider& c) { c.size = Vec3(1.0f, 0.8f, 2.5f); });
   addLook(shark, ShapeKind::Capsule, Vec3(0.4f, 0.46f, 0.53f), Vec3(1.0f, 0.4f, 1.25f));
   shark.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"swim", "bite", "gothit"}; });
+  // A thrust that lands is heard at the shark.
+  shark.add<AudioSource>();
+  shark.add<AnimationSounds>([](AnimationSounds& s) {
+    s.animations = {"gothit"};
+    s.sounds = {"shark hit thud"};
+  });
   BiteAttackShark& behaviour = shark.add<BiteAttackShark>([&](BiteAttackShark& s) {
     s.BiteAttackPoints = points(scene, "bite point", params.bitePoints, params.centre, params.depth);
     s.BiteAttackPointsfornextquests = points(scene, "later bite point", params.laterBitePoints, params.centre, params.depth);

@@ -69,6 +69,8 @@ Tools addTools(Scene& scene, const ToolsParams& params) {
   out.spearControl = &spearControl;
   out.spearButton = spearControl.get<Button>();
   out.spearTip = &tip;
+  // The thrust is heard whether it lands or not; a hit adds the shark's own sound.
+  soundOnClick(*out.spearButton.get(), "spear thrust");
 
   // Taking a tool out puts the others away.
   const Tools t = out;
@@ -93,6 +95,7 @@ Tools addTools(Scene& scene, const ToolsParams& params) {
     hookTool = &b.add<Button>();
   }
   out.hookButton = hookTool;
+  if (Button* b = hookTool.get(); b && !params.hookTool) soundOnClick(*b, "tool draw");
   if (Button* b = hookTool.get()) b->onClick.addListener([t, hook, hookControl] {
       show({t.hammer, t.hammerControl, t.spear, t.spearControl}, false);
       show({hook, hookControl}, true);

@@ -47,6 +47,7 @@ VitalsPanel addVitals(Scene& scene, const VitalsParams& params) {
   out.thirstGauge = gauge(panel, "thirst", "thirst", 0.91f);
   out.hungerGauge = gauge(panel, "hunger", "hunger", 0.87f);
   Ref<Text> lowHealth = warning(panel, "Health is low: get out of the water", 0.95f);
+  soundOnShow(lowHealth->gameObject(), "drown gurgle");
   Ref<Text> lowThirst = warning(panel, "Thirsty: drink a water bottle", 0.91f);
   Ref<Text> lowHunger = warning(panel, "Hungry: eat a food pack", 0.87f);
 
@@ -55,6 +56,7 @@ VitalsPanel addVitals(Scene& scene, const VitalsParams& params) {
   out.failedPanel = failed.ref();
   failed.get<RectTransform>()->layer = 1;
   failed.add<Image>([](Image& i) { i.sprite = "veil"; });
+  soundOnShow(failed, "death");
   GameObject& card = addElement(failed, "failed card", Vec2(0.5f, 0.5f), Vec2(600.0f, 360.0f));
   card.add<Image>([](Image& i) { i.sprite = "panel"; });
   addElement(card, "failed title", Vec2(0.5f, 0.75f), Vec2(400.0f, 40.0f)).add<Text>([](Text& t) {

@@ -23,6 +23,9 @@ TEST(SoundBankTest, EveryClipOfTheGameHasItsOwnAudibleSound) {
   const std::pair<const char*, const char*> clips[] = {
       {"btnsound", "click"},      {"firesound", "whoosh"}, {"loadsound", "ratchet"},      {"equipsound", "chime"},
       {"usesound", "gulp"},       {"watersplash", "splash"}, {"wateremergeout", "bubbles"},
+      {"inventory open", "page"}, {"panel close", "close"},  {"refusal", "refusal"},         {"tool draw", "draw"},
+      {"cleared fanfare", "fanfare"}, {"death", "death"},   {"shark bite", "bite"},         {"shark hit thud", "thud"},
+      {"sea and wind ambience", "ambience"},                {"raft music", "music"},
   };
   std::set<const std::vector<float>*> distinct;
   for (const auto& [clip, name] : clips) {
