@@ -202,6 +202,7 @@ TEST(HostileInput, EachIsOneMessageAndItsExitCodeAndTheSavedGameIsKept) {
       {"seconds beyond their bound", {"--scenario", "{file}"}, "seconds 20000\n", "seconds", 2},
       {"frames beyond the file's bound", {"--scenario", "{file}"}, repeat("frames 1000000\n", 69000), ":11: frames 1000000: malformed line: the file runs more than 10000000 frames in all", 2},
       {"spawns beyond the file's bound", {"--scenario", "{file}"}, repeat("spawn crate 0 0 0\n", 3000), ":257: spawn crate 0 0 0: malformed line: the file spawns more than 256 objects", 2},
+      {"scene loads beyond the file's bound", {"--scenario", "{file}"}, repeat("scene 0\n", 100000), ":1001: scene 0: malformed line: the file loads more than 1000 scenes", 2},
       {"hexadecimal count", {"--scenario", "{file}"}, "frames 0x10\n", ":1: frames 0x10: malformed line: frames takes a whole number", 2},
       {"seconds forever", {"--scenario", "{file}"}, "seconds inf\n", ":1: seconds inf: malformed line", 2},
       {"value not a number", {"--scenario", "{file}"}, "set-pref gold nan\n", ":1: set-pref gold nan: malformed line", 2},

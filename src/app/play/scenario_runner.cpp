@@ -38,6 +38,8 @@ constexpr double kMaxSeconds = 10'000;
 // (copies at one point cost the physics the square of their number).
 constexpr long long kMaxFileFrames = 10'000'000;
 constexpr int kMaxSpawns = 256;
+// Each scene load builds a whole scene: a file of nothing else would run for hours.
+constexpr int kMaxSceneLoads = 1000;
 // Spawn positions stay where the physics works in single precision.
 constexpr float kMaxCoordinate = 100'000;
 // A scenario is a short text; anything larger is not one.
@@ -184,6 +186,8 @@ class Session {
   Outcome scene(const std::string& args) {
     auto n = parseCount(args);
     if (!n) return malformed("scene takes a scene index");
+    if (++sceneLoads_ > kMaxSceneLoads)
+      return malformed("the file loads more than " + std::to_string(kMaxSceneLoads) + " scenes");
     if (Outcome o = addFrames(2); o.kind == Outcome::Malformed) return o;
     if (dry_) return done();
     engine_->loadScene(static_cast<int>(*n));
@@ -506,6 +510,7 @@ class Session {
   const Stop* stop_;
   double totalFrames_ = 0;
   int spawns_ = 0;
+  int sceneLoads_ = 0;
   LogCapture capture_;
 };
 

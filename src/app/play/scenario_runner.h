@@ -6,9 +6,9 @@
 // A file that cannot be run is one line and nothing runs: missing, not a
 // regular file, larger than 1 MiB, unreadable, or with a line that cannot be
 // understood (frames beyond 1,000,000 and seconds beyond 10,000 in one line,
-// more than 10,000,000 frames or 256 spawns in the whole file, numbers that
-// are not decimal). Echoed commands and findings are cut short and their
-// control characters escaped. A UTF-8 byte-order mark at the start is skipped.
+// more than 10,000,000 frames, 256 spawns or 1,000 scene loads in the whole
+// file, numbers that are not decimal). Echoed commands and findings are cut
+// short and their control characters escaped. A UTF-8 byte-order mark at the start is skipped.
 
 #include <functional>
 #include <iosfwd>

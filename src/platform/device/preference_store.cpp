@@ -494,7 +494,9 @@ void PreferenceStore::serveReadOnly(const std::string& reason) {
   // A folder that cannot be written keeps SQLite from making its side files
   // (the WAL index): read the file without them, so the values still serve.
   // The latest saves of a run that was killed are in its WAL journal: a
-  // private copy of both replays them.
+  // private copy of both replays them. Found so late in a run that it has
+  // written keys of its own, the run keeps what it holds.
+  if (openPending_) return goInMemory(reason, true);
   values_.clear();
   std::error_code ec;
   if (fs::exists(file_, ec)) {
