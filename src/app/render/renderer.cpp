@@ -34,6 +34,7 @@ const Vec3 kZenith{0.30f, 0.52f, 0.80f};
 const Vec3 kHorizon{0.72f, 0.82f, 0.90f};
 const Vec3 kLineColor{0.92f, 0.92f, 0.86f};
 constexpr float kShadowAlpha = 0.35f;
+const Vec3 kShadowColor{0.0f, 0.03f, 0.06f};
 // Seen from above, the water at the camera lets this much of what is in it
 // show (the shark, a sinking hook, the raft's underside), fading to none kSeaClearRange out.
 constexpr float kSeaOpacityNear = 0.55f;
@@ -62,7 +63,6 @@ float fogKeep(vec3 world) {
 // Sunlight, a highlight (a power of 64 by repeated squaring) and, at grazing
 // angles, a reflection of the sky; `uUnlit` 1 gives the plain colour.
 constexpr const char* kLighting = R"(
-uniform vec3 uColor;
 uniform float uAlpha;
 uniform float uUnlit;
 uniform float uSpecular;
@@ -70,7 +70,7 @@ uniform float uReflection;
 uniform vec3 uSkyColor;
 uniform vec3 uLightDir;
 uniform vec4 uFogColor;
-vec3 shade(vec3 world, vec3 normal) {
+vec3 shade(vec3 world, vec3 normal, vec3 color) {
   vec3 v = normalize(uCameraPos - world);
   vec3 n = normalize(normal);
   float facing = dot(n, v);
@@ -81,27 +81,37 @@ vec3 shade(vec3 world, vec3 normal) {
   float diffuse = max(dot(n, uLightDir), 0.0);
   float shine = max(dot(n, normalize(uLightDir + v)), 0.0);
   shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
-  vec3 lit = uColor * (0.38 + 0.62 * diffuse) + vec3(shine * uSpecular);
+  vec3 lit = color * (0.38 + 0.62 * diffuse) + vec3(shine * uSpecular);
   float fresnel = 1.0 - facing;
   fresnel *= fresnel;
   lit = mix(lit, uSkyColor, fresnel * fresnel * uReflection);
-  return mix(lit, uColor, uUnlit);
+  return mix(lit, color, uUnlit);
 }
 )";
 
+// Shapes are drawn instanced: each instance brings its model matrix, the
+// matrix for its normals (worked out once per shape, not per vertex) and its colour.
 constexpr const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec3 iColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out float vKeep;
+flat out vec3 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  // Shapes are scaled along their own axes, so the inverse transpose keeps normals true.
-  vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = iColor;
   vKeep = fogKeep(world.xyz);
   gl_Position = uViewProj * world;
 }
@@ -118,6 +128,7 @@ uniform float uExtent;
 uniform float uTime;
 uniform vec3 uWave;  // height, wave number (2 pi / length), speed
 uniform float uClearRange;
+uniform vec3 uColor;
 out vec4 vColor;
 void main() {
   // Cells grow with distance from the centre: fine near the camera, coarse in the fog.
@@ -136,7 +147,7 @@ void main() {
   // its opacity there); farther out, and as fog thickens, it turns opaque.
   float keep = fogKeep(world);
   float through = (1.0 - uAlpha) * clamp(1.0 - length(world - uCameraPos) / uClearRange, 0.0, 1.0) * keep;
-  vColor = vec4(mix(uFogColor.rgb, shade(world, vec3(-slope.x, 1.0, -slope.y)), keep), 1.0 - through);
+  vColor = vec4(mix(uFogColor.rgb, shade(world, vec3(-slope.x, 1.0, -slope.y), uColor), keep), 1.0 - through);
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -145,8 +156,9 @@ constexpr const char* kShapeFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in float vKeep;
+flat in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorld, vNormal), vKeep), uAlpha); }
+void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorld, vNormal, vColor), vKeep), uAlpha); }
 )";
 
 constexpr const char* kSeaFragment = R"(
@@ -158,30 +170,35 @@ void main() { fragColor = vColor; }
 // A full-screen triangle at the far plane, drawn last: only pixels nothing
 // else covered shade it. Each pixel's view direction picks a sky colour,
 // fogged towards the horizon as much as the farthest sea is.
+// The points under a pixel on the near and far planes are unprojected per
+// vertex: before the divide they vary linearly across the screen, so the
+// fragments get them interpolated instead of two matrix products each.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // depth 1: behind everything drawn
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec4 uFogColor;
 uniform float uHorizonFog;
 out vec4 fragColor;
 void main() {
-  vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 sky = mix(uHorizon, uZenith, sqrt(up));
-  fragColor = vec4(mix(sky, uFogColor.rgb, uHorizonFog * pow(1.0 - up, 4.0)), 1.0);
+  float low = (1.0 - up) * (1.0 - up);
+  fragColor = vec4(mix(sky, uFogColor.rgb, uHorizonFog * low * low), 1.0);
 }
 )";
 
@@ -285,18 +302,6 @@ MeshData planeData() {
   MeshData m;
   for (const Vec3& p : {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)}) m.vertices.push_back({p, kUp});
   m.quad(0, 1, 2, 3);
-  return m;
-}
-
-// A grid over [-0.5, 0.5] in x and z; the sea shader places and displaces it.
-MeshData seaData(int cells) {
-  MeshData m;
-  for (int z = 0; z <= cells; ++z)
-    for (int x = 0; x <= cells; ++x)
-      m.vertices.push_back({Vec3(float(x) / cells - 0.5f, 0.0f, float(z) / cells - 0.5f), kUp});
-  const auto row = static_cast<GLuint>(cells + 1);
-  for (GLuint z = 0; z < GLuint(cells); ++z)
-    for (GLuint x = 0; x < GLuint(cells); ++x) m.quad(z * row + x, z * row + x + 1, (z + 1) * row + x + 1, (z + 1) * row + x);
   return m;
 }
 
@@ -458,6 +463,7 @@ bool Renderer::init(ShaderDialect dialect) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   glBindVertexArray(0);
+  batch_.init();
   ready_ = true;
   return true;
 }
@@ -468,7 +474,6 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   skyProgram_ = link(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
   if (!shape_.id || !sea_.id || !skyProgram_) return false;
   for (Program* p : {&shape_, &sea_}) {
-    p->model = glGetUniformLocation(p->id, "uModel");
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->color = glGetUniformLocation(p->id, "uColor");
     p->alpha = glGetUniformLocation(p->id, "uAlpha");
@@ -497,15 +502,10 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   return true;
 }
 
-void Renderer::buildSea(int cells) {
-  release(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo);
-  upload(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo, seaMesh_.indexCount, seaData(cells));
-  seaCells_ = cells;
-}
-
 void Renderer::shutdown() {
   for (Mesh& m : meshes_) release(m.vao, m.vbo, m.ebo);
-  release(seaMesh_.vao, seaMesh_.vbo, seaMesh_.ebo);
+  seaGrid_.release();
+  batch_.release();
   GLuint none = 0;
   release(lineVao_, lineVbo_, none);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -514,7 +514,6 @@ void Renderer::shutdown() {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }
-  seaCells_ = 0;
   ready_ = false;
 }
 
@@ -580,10 +579,9 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   clips_.sweep();
   setCommonUniforms(shape_, viewProj, eye, farClip, settings);
   glUniform1f(shape_.specular, 0.15f);
-  drawItems(false, 0.0f);
+  draws_ = drawItems(false, 0.0f);
   glUniform1f(shape_.specular, 0.0f);
   glUniform1f(shape_.unlit, 1.0f);
-  glUniform3fv(shape_.color, 1, glm::value_ptr(kLineColor));
   drawLines(scene);
 
   // The sea: one grid centred under the camera, snapped to whole coarse cells
@@ -591,7 +589,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   // everything else) it marks the stencil for the shadows. From under the
   // surface it is opaque: the sky above is not seen through it.
   const int cells = settings.quality().seaCells;
-  if (cells != seaCells_) buildSea(cells);
+  if (cells != seaGrid_.cells()) seaGrid_.build(cells);
   float seaLevel = 0.0f;
   const bool haveSea = !seas.empty();
   glEnable(GL_BLEND);
@@ -614,8 +612,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     glUniform1f(seaTime_, sea->waveClock(time));
     const float k = sea->waveLength > 0.0f ? 2.0f * kPi / sea->waveLength : 0.0f;
     glUniform3f(seaWave_, sea->waveHeight, k, sea->waveSpeed);
-    glBindVertexArray(seaMesh_.vao);
-    glDrawElements(GL_TRIANGLES, seaMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
+    draws_ += seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight);
   }
 
   // Shadows lie on the calm sea level, over the waves, on the sea pixels
@@ -628,8 +625,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glUniform1f(shape_.unlit, 1.0f);
     glUniform1f(shape_.alpha, kShadowAlpha);
-    glUniform3f(shape_.color, 0.0f, 0.03f, 0.06f);
-    drawItems(true, seaLevel);
+    draws_ += drawItems(true, seaLevel);
     glEnable(GL_DEPTH_TEST);
   }
   glDisable(GL_STENCIL_TEST);
@@ -645,6 +641,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   glUniform1f(skyHorizonFog_, 1.0f);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++draws_;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 
@@ -710,21 +707,16 @@ void Renderer::collectParticles(Scene& scene, double time) {
   }
 }
 
-void Renderer::drawItems(bool shadowPass, float seaLevel) {
+// Each mesh in one instanced draw. A shadow is its shape flattened onto the
+// sea level, in one dark colour; what lies below the sea casts none.
+int Renderer::drawItems(bool shadowPass, float seaLevel) {
   const glm::mat4 flatten = shadowProjection(seaLevel + 0.02f);
+  batch_.clear();
   for (const Item& item : items_) {
-    glm::mat4 model = item.model;
-    if (shadowPass) {
-      if (!item.castsShadow || model[3].y < seaLevel) continue;
-      model = flatten * model;
-    } else {
-      glUniform3fv(shape_.color, 1, glm::value_ptr(item.color));
-    }
-    const Mesh& mesh = meshes_[static_cast<std::size_t>(item.mesh)];
-    glUniformMatrix4fv(shape_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (!shadowPass) batch_.add(item.mesh, item.model, item.color);
+    else if (item.castsShadow && item.model[3].y >= seaLevel) batch_.add(item.mesh, flatten * item.model, item.model, kShadowColor);
   }
+  return batch_.draw(meshes_);
 }
 
 void Renderer::drawLines(Scene& scene) {
@@ -735,12 +727,13 @@ void Renderer::drawLines(Scene& scene) {
     points.push_back(line->position(1));
   }
   if (points.empty()) return;
-  glUniformMatrix4fv(shape_.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
   glBindVertexArray(lineVao_);
+  InstanceBatch::setPlainInstance(kLineColor);
   glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);  // lines carry no normals; a zero one would shade them black
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(Vec3)), points.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_LINES, 0, GLsizei(points.size()));
+  ++draws_;
 }
 
 }  // namespace tw

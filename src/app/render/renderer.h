@@ -18,7 +18,9 @@
 
 #include "app/render/clip_clock.h"
 #include "app/render/gl.h"
+#include "app/render/instance_batch.h"
 #include "app/render/looks.h"
+#include "app/render/sea_grid.h"
 #include "platform/core/math.h"
 
 namespace tw {
@@ -41,17 +43,17 @@ class Renderer {
   // The player's vertical field of view in degrees, in place of the camera's; 0 keeps the camera's.
   float fieldOfView = 0.0f;
 
+  // Draw calls the last frame made (the HUD's not counted).
+  int drawCalls() const { return draws_; }
+
   // Particles drawn for a system with this budget (its maximum particle count).
   static int particlesDrawn(int maxParticles);
 
  private:
-  struct Mesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei indexCount = 0;
-  };
+  using Mesh = InstanceBatch::Mesh;
   struct Program {
     GLuint id = 0;
-    GLint model = -1, viewProj = -1, color = -1, alpha = -1, unlit = -1, specular = -1;
+    GLint viewProj = -1, color = -1, alpha = -1, unlit = -1, specular = -1;
     GLint cameraPos = -1, lightDir = -1, fogColor = -1, fogDensity = -1, farClip = -1, skyColor = -1, reflection = -1;
   };
   // One mesh to draw this frame.
@@ -63,10 +65,9 @@ class Renderer {
   };
 
   bool buildPrograms(ShaderDialect dialect);
-  void buildSea(int cells);
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
-  void drawItems(bool shadowPass, float seaLevel);
+  int drawItems(bool shadowPass, float seaLevel);
   void drawLines(Scene& scene);
   void setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                          const RenderSettings& settings);
@@ -76,11 +77,12 @@ class Renderer {
   GLint skyInvViewProj_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
   GLuint emptyVao_ = 0;
   std::array<Mesh, kMeshKinds> meshes_{};
-  Mesh seaMesh_;
-  int seaCells_ = 0;
+  SeaGrid seaGrid_;
+  InstanceBatch batch_;
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
   bool ready_ = false;
+  int draws_ = 0;  // draw calls of the last frame
   std::vector<Item> items_;  // kept between frames for its storage
   ClipClock clips_;
 };
