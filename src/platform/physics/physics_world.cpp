@@ -239,6 +239,10 @@ void PhysicsWorld::Impl::applyConstraints(BodyState& s) {
   rb.setAngularFactor(angular);
   rb.setLinearVelocity(rb.getLinearVelocity() * linear);
   rb.setAngularVelocity(rb.getAngularVelocity() * angular);
+  // A body that cannot turn has no gyroscopic force to work out (its spin stays 0).
+  const bool turns = !angular.isZero();
+  rb.setFlags(turns ? rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                    : rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   rb.activate(true);
 }
 
