@@ -5,7 +5,8 @@
 // pings the player object with the message RaycastHit, is pushed backward
 // (minus world z) by a force of 10 and backs away along its own forward axis
 // at 5 units per second. A scene with no player object gets no pings, and its
-// probes do not back away, since there is nothing to compare their position with.
+// probes do not back away, since there is nothing to compare their position
+// with; the push needs only the probe's own body and comes all the same.
 
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
