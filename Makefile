@@ -1,12 +1,13 @@
 # Quick start:
 #   make play   install what is needed, build, and run the game in a window
 #   make test   install what is needed, build, and run every test
-# Other targets: game, build, headless (a bot plays), bench, asan, tsan, fuzz, soak, clean.
+# Other targets: game, build, headless (a bot plays), novice (a simple player's first quest), bench, asan, tsan,
+# fuzz, soak, clean.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build game play headless test asan tsan fuzz soak bench clean
+.PHONY: deps build game play headless novice test asan tsan fuzz soak bench clean
 
 deps:
 	./scripts/install-deps
@@ -25,6 +26,10 @@ play: game
 
 headless: game
 	./build/$(PRESET)/src/app/tidewrack --headless --autoplay --network online
+
+# The bot as a simple player on seeds 1 to 5: the game time it takes to finish the first quest.
+novice: game
+	./scripts/novice build/$(PRESET)/src/app/tidewrack
 
 test: deps
 	cmake --preset debug

@@ -110,6 +110,14 @@ Problem oneOf(const Settings& s, std::string_view key) {
 
 Problem networkMode(const Settings& s, std::string_view key) { return oneOf<kNetworkModeNames>(s, key); }
 
+Problem autoplayMode(const Settings& s, std::string_view key) {
+  if (Problem p = s.typeProblem(key, Settings::Type::Text)) return p;
+  const std::string value = s.getString(key, "");
+  if (value != "full" && value != "novice")
+    return std::string(key) + ": expected one of full, novice, found \"" + printable(value) + "\"";
+  return std::nullopt;
+}
+
 Problem platformKind(const Settings& s, std::string_view key) { return oneOf<kPlatformKindNames>(s, key); }
 
 // The settings known so far and what their values must be.
@@ -123,6 +131,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"run.scene", index},            {"run.frames", frameCount},  {"run.screenshot", nonEmptyText},
     {"window.width", positiveWholeNumber}, {"window.height", positiveWholeNumber},
     {"run.seconds", runSeconds},     {"autoplay.max_game_hours", gameHours}, {"autoplay.report_throws", truth},
+    {"autoplay.mode", autoplayMode},
 };
 
 // The named flags that stand for one setting each.

@@ -55,7 +55,8 @@ std::vector<std::string> unknownSettingWarnings(const Settings& settings);
 // device.memory_mb (positive whole number), run.frames (1 to kMaxRunFrames),
 // run.seconds (above 0, at most ten days and kMaxRunFrames frames at the frame
 // time; not together with run.frames), autoplay.max_game_hours (above 0, at
-// most 168), autoplay.report_throws (true or false); the player's own
+// most 168), autoplay.report_throws (true or false), autoplay.mode (full or
+// novice); the player's own
 // settings of app/play/player_settings.h; and one line per key longer than
 // Settings::kMaxKeyLength. Numbers must be finite.
 std::vector<std::string> validateSettings(const Settings& settings);

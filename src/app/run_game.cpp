@@ -100,7 +100,10 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
     });
   } else {
     std::optional<tw::Autoplay> bot;
-    if (cl.autoplay) bot.emplace(engine, std::cout, tw::AutoplayOptions{settings.getBool("autoplay.report_throws", false)});
+    if (cl.autoplay)
+      bot.emplace(engine, std::cout,
+                  tw::AutoplayOptions{settings.getBool("autoplay.report_throws", false),
+                                      settings.getString("autoplay.mode", "full") == "novice"});
     tw::Autoplay* b = bot ? &*bot : nullptr;
     rc = cl.headless ? tw::runHeadless(engine, settings, b, std::cerr) : runInWindow(engine, settings, cl.settingsFile, b, cl.bench);
     if (bot) bot->summary();

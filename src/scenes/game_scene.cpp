@@ -60,10 +60,10 @@ void buildGameScene(Scene& scene) {
   addDebris(scene, {.spawnPoints = {{-1.5f, 0.5f, 8.0f}, {0.0f, 0.5f, 9.5f}, {1.5f, 0.5f, 11.0f},
                                     {-0.6f, 0.5f, 10.0f}, {0.8f, 0.5f, 8.5f}},
                     .firstSpawn = 2.0f,
-                    .spawnPeriod = 1.5f,
+                    .spawnPeriod = 1.2f,
                     .mix = {"plank", "plank", "plank", "plank", "barrel", "barrel", "barrel", "barrel",
-                            "crates", "crates", "crates", "crates", "Leaves", "Leaves", "Leaves", "bush",
-                            "bush", "bush", "metal", "metal", "cloth", "bottle", "Fish", "medikit", "oil", "Rope"},
+                            "crates", "crates", "crates", "crates", "Leaves", "Leaves", "Leaves", "Leaves",
+                            "bush", "bush", "bush", "bush", "bush", "metal", "metal", "cloth", "bottle", "Fish", "medikit", "oil", "Rope"},
                     .endAt = Vec3(0.0f, -1.0f, -30.0f)});  // past the grown raft
   // The HUD draws and hits its elements in creation order: the teaching
   // overlays and the vitals come before the inventory, so that its window
@@ -97,6 +97,7 @@ void buildGameScene(Scene& scene) {
                                                .hammer = tools.hammer,
                                                .hammerControl = tools.hammerControl,
                                                .hammerButton = tools.hammerButton,
+                                               .readyCue = {inventory.hammerButton.object(), tools.hammerControl},
                                                .hook = launcher.ref(),
                                                .hookControl = hud.throwButton.object(),
                                                .playscreen = playScreen.ref(),

@@ -18,6 +18,9 @@
 #include "scenes/content/sea.h"
 #include "scenes/content/tools.h"
 #include "scenes/content/water.h"
+#include "scenes/scene_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/media/animation_player.h"
 #include "support/engine_fixture.h"
 #include "support/scenes/fixture_scenes.h"
 
@@ -188,6 +191,34 @@ TEST_F(QuestContent, ThePlayerWalksOffTheRaftIntoTheSeaAndClimbsBackOnThroughIts
   EXPECT_FALSE(water.damage);
   EXPECT_FALSE(water.UnderwaterEffect->activeSelf());
   EXPECT_TRUE(water.dropsonscreen->activeSelf()) << "just out of the water";
+}
+
+// A quest whose three counts are met says so: its panel and the hammer's
+// controls pulse (their animators play), and stop once a count falls short;
+// the build control is the same either way (it is bound to the build alone).
+TEST_F(QuestContent, AMetQuestPulsesItsPanelAndTheHammer) {
+  registerScenes(engine);
+  engine.loadScene(1);
+  frames(3);
+  auto pulsing = [&](const char* name) {
+    for (GameObject* o : scene().allObjects())
+      if (o->name() == name) {
+        const AnimationPlayer* a = o->get<AnimationPlayer>();
+        return a && a->isActiveAndEnabled() && a->current() == "ready";
+      }
+    return false;
+  };
+  const char* cued[] = {"quest panel 0", "hammer button", "hammer control"};
+  for (const char* name : cued) EXPECT_FALSE(pulsing(name)) << name;
+  PreferenceStore& store = *engine.service<PreferenceStore>();
+  store.setInt("plank", 5);
+  store.setInt("bush", 5);
+  store.setInt("metal", 3);
+  frames(3);
+  for (const char* name : {"quest panel 0", "hammer button"}) EXPECT_TRUE(pulsing(name)) << name;
+  store.setInt("metal", 2);
+  frames(3);
+  for (const char* name : cued) EXPECT_FALSE(pulsing(name)) << name;
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ class Scene;
 
 struct AutoplayOptions {
   bool reportThrows = false;  // one line per throw with its catch
+  // A simple player instead of the full bot: it turns only toward the nearest
+  // piece (else straight ahead) and always throws at full charge; it crafts
+  // and builds as soon as it can, as the full bot does.
+  bool novice = false;
 };
 
 class Autoplay {

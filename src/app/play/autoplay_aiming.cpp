@@ -134,6 +134,15 @@ void Autoplay::aim() {
     const float w = kind ? worth[kindIndex(kind->key)] : 0.0f;
     for (const GameObject* o : s.findAllWithTag(tag)) pieces.push_back({flat(o->position() - origin), w});
   }
+  if (options_.novice) {
+    // The nearest piece it could want, whatever it is worth; a full charge.
+    const Piece* nearest = nullptr;
+    for (const Piece& p : pieces)
+      if (glm::length(p.at) >= 1.0f && (!nearest || glm::length(p.at) < glm::length(nearest->at))) nearest = &p;
+    aimDirection_ = nearest ? glm::normalize(nearest->at) : Vec3(0.0f, 0.0f, 1.0f);
+    wantFill_ = 1.0f;
+    return;
+  }
   float best = 0.0f;
   Vec3 bestDirection = flat(aimer->forward());
   float bestReach = range;

@@ -142,6 +142,9 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   out.spearButton = toolButton(params.spearButton, "spear button", "Spear", 0.8f);
   for (const Ref<Button>* b : {&out.hammerButton, &out.spearButton})
     if (Button* tool = b->get()) soundOnClick(*tool, "tool draw");
+  // The hammer pulses when a quest can be built (see the quests' cue).
+  if (Button* hammer = out.hammerButton.get(); hammer && !params.hammerButton)
+    hammer->gameObject().add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"ready"}; }).setEnabled(false);
 
   out.pauseButton = button(panel, "pause button", "Pause", Vec2(0.95f, 0.94f), Vec2(80.0f, 50.0f));
   // The pause screen holds the game: a veil over the whole window, drawn over

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/presentation/countsmetcue.h"
 #include "game/quests/questmanager.h"
 #include "game/state/tags.h"
 #include "platform/addons/orbit_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/media/animation_player.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/camera.h"
 #include "platform/media/particle_system.h"
@@ -69,6 +71,13 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
       labels[kind].push_back(&element(scene, &p, key + " needed", Vec2(0.75f, y), Vec2(80.0f, 28.0f)).add<Text>());
       y -= 0.25f;
     }
+    // Met counts say so: the panel and the hammer pulse; building works as ever.
+    p.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"ready"}; }).setEnabled(false);
+    p.add<CountsMetCue>([&](CountsMetCue& c) {
+      for (int kind : QuestManager::kindsOf(q)) c.counts.push_back(labels[kind].back());
+      c.pulsing = params.readyCue;
+      c.pulsing.push_back(&p);
+    });
     panels.push_back(&p);
   }
 

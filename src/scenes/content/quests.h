@@ -31,6 +31,8 @@ struct QuestsParams {
   ObjectRef hammer{};          // the hammer tool, carrying the "hammering" clip
   ObjectRef hammerControl{};   // its control, whose button builds
   Ref<Button> hammerButton{};
+  // What pulses with the quest's panel once its three counts are met (each with an animator that knows "ready").
+  std::vector<ObjectRef> readyCue{};
   ObjectRef hook{};            // the hook tool and its control, handed back after a build
   ObjectRef hookControl{};
   ObjectRef playscreen{};      // the in-play HUD

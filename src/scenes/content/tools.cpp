@@ -61,6 +61,7 @@ Tools addTools(Scene& scene, const ToolsParams& params) {
   GameObject& tip = view->addChild("spear tip");
 
   GameObject& hammerControl = control(scene, "hammer control", "Build");
+  hammerControl.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"ready"}; }).setEnabled(false);
   GameObject& spearControl = control(scene, "spear control", "Thrust");
   out.hammer = &hammer;
   out.hammerControl = &hammerControl;
