@@ -190,8 +190,9 @@ std::vector<std::string> SettingsScreen::draw(const Vec2& canvas) {
     ImGui::SetWindowFontScale(1.5f);
     ImGui::TextUnformatted("Settings");
     ImGui::SetWindowFontScale(1.0f);
-    ImGui::SameLine(width - 300.0f);
-    ImGui::TextDisabled("Esc / B: back   Enter / A: change");
+    constexpr const char* kHelp = "Esc / B: back    Enter / A: change";
+    ImGui::SameLine(width - ImGui::CalcTextSize(kHelp).x - 24.0f);
+    ImGui::TextDisabled("%s", kHelp);
     ImGui::Separator();
     ImGui::BeginChild("rows", ImVec2(0.0f, warning_.empty() ? -4.0f : -34.0f), false, ImGuiWindowFlags_NoNav);
     std::vector<Row> all = rows();
@@ -275,6 +276,8 @@ std::vector<std::string> SettingsScreen::draw(const Vec2& canvas) {
     if (capture_ || conflict_) {
       ImGui::SetNextWindowPos(ImVec2(canvas.x * 0.5f, canvas.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
       ImGui::SetNextWindowFocus();
+      ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.12f, 0.2f, 0.28f, 1.0f));
+      ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1.0f, 0.86f, 0.35f, 1.0f));
       ImGui::Begin("binding question", nullptr,
                    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                        ImGuiWindowFlags_NoNav);
@@ -306,6 +309,7 @@ std::vector<std::string> SettingsScreen::draw(const Vec2& canvas) {
         }
       }
       ImGui::End();
+      ImGui::PopStyleColor(2);
     }
   }
   std::vector<std::string> out;

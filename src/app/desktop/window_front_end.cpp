@@ -349,6 +349,8 @@ void FrontEnd::readEvents() {
     controls_.endTurn(seconds);
   }
   updateCapture();
+  if (options_.afterEvents)
+    options_.afterEvents({controls_.focusedButton(), captured_, pointerShown_, settingsScreen_.isOpen()});
 }
 
 void FrontEnd::showPointer(bool shown) {

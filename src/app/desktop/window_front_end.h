@@ -23,7 +23,16 @@
 
 namespace tw {
 
+class Button;
 class Engine;
+
+// What the window shows of the player's input, for tests and tools.
+struct WindowInputState {
+  const Button* focused = nullptr;  // the focused button of a screen moved through by keys or pad
+  bool mouseCaptured = false;
+  bool pointerShown = true;
+  bool settingsOpen = false;
+};
 
 struct WindowOptions {
   int width = 1280;
@@ -40,6 +49,8 @@ struct WindowOptions {
   // Called before each frame's events are read, with that frame's number
   // (1 for the first); tests push SDL events here.
   std::function<void(int frame)> beforeFrame;
+  // Called after each turn's events are read.
+  std::function<void(const WindowInputState&)> afterEvents;
 };
 
 // Exit codes of runWindow.

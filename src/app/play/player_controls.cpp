@@ -155,10 +155,11 @@ void PlayerControls::key(std::string_view name, bool down) {
 
 void PlayerControls::padButton(std::string_view name, bool down) {
   lastDevice_ = InputDevice::Pad;
+  // A pad player sees the focus on every screen from the start.
+  navigating_ = true;
   if (screenUp()) {
     // The screens go by the d-pad and the face buttons whatever the bindings say.
     if (!down) return;
-    navigating_ = true;
     if (name == "dpup") return navigate(kUpward);
     if (name == "dpdown") return navigate(kDownward);
     if (name == "dpleft") return navigate(kLeftward);
@@ -266,7 +267,7 @@ Button* PlayerControls::focusedButton() {
 
 void PlayerControls::padSticks(const Vec2& left, const Vec2& right) {
   const Vec2 l = live(left), r = live(right);
-  if (l != Vec2(0.0f) || r != Vec2(0.0f)) lastDevice_ = InputDevice::Pad;
+  if (l != Vec2(0.0f) || r != Vec2(0.0f)) lastDevice_ = InputDevice::Pad, navigating_ = true;
   leftStick_ = l;
   rightStick_ = r;
 }

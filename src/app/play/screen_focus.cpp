@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -27,6 +28,22 @@ std::vector<Button*> ScreenFocus::reachable(const Scene& scene, const Vec2& canv
     if (!b->usable() || !rect || !rect->enabled()) continue;
     if (buttonAtPointer(scene, canvas, rect->rectOn(canvas).centre()) == b) out.push_back(b);
   }
+  // A panel over the HUD (pause, the inventory window, a dialog) holds the
+  // focus: only the buttons of the topmost panel count, not those of the HUD
+  // still showing beside it. A button's panel is its outermost ancestor that
+  // takes pointer hits; topmost is drawn last.
+  std::map<const GameObject*, std::size_t> drawn;
+  for (const RectTransform* rect : scene.findComponents<RectTransform>()) drawn.emplace(&rect->gameObject(), drawn.size());
+  const auto panelOf = [](const Button* b) {
+    const GameObject* panel = nullptr;
+    for (const GameObject* o = b->gameObject().parent(); o; o = o->parent())
+      if (o->get<RectTransform>() && takesPointerHits(*o)) panel = o;
+    return panel;
+  };
+  const GameObject* top = nullptr;
+  for (const Button* b : out)
+    if (const GameObject* panel = panelOf(b); panel && (!top || drawn[panel] > drawn[top])) top = panel;
+  if (top) std::erase_if(out, [&](const Button* b) { return panelOf(b) != top; });
   // Reading order: top row first, then left to right.
   std::stable_sort(out.begin(), out.end(), [&](Button* a, Button* b) {
     const Vec2 ca = centreOf(*a, canvas), cb = centreOf(*b, canvas);
