@@ -81,8 +81,16 @@ class WindowPad : public EngineTest {
   void keys(SDL_Keycode k, int times) {
     for (int i = 0; i < times; ++i) key(k);
   }
-  void pads(SDL_GameControllerButton b, int times) {
-    for (int i = 0; i < times; ++i) tap(b);
+  // Down the settings screen's rows (by key, or by pad) to the one of this label.
+  void settingsTo(std::string label, bool byPad = false) {
+    auto phase = std::make_shared<int>(0);
+    step("to " + label, [this, label, byPad, phase] {
+      if (*phase % 3 == 0 && state.settingsRow == label) return true;
+      if (*phase % 3 == 0) byPad ? pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true) : pushKey(SDL_KEYDOWN, SDLK_DOWN);
+      if (*phase % 3 == 1) byPad ? pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false) : pushKey(SDL_KEYUP, SDLK_DOWN);
+      ++*phase;
+      return false;
+    });
   }
   // Wait this many frames.
   void wait(int frames) {
@@ -258,7 +266,7 @@ TEST_F(WindowSettings, AChangeAppliesAtOnceAndIsSavedKeepingTheFilesOtherKeys) {
   tap(SDL_CONTROLLER_BUTTON_A);
   step("the settings screen", [&] { return state.settingsOpen; });
   step("canvas", [&] { return (before = Device::of(engine).canvasSize().x) > 0.0f; });
-  pads(SDL_CONTROLLER_BUTTON_DPAD_DOWN, 9);  // to the HUD scale
+  settingsTo("HUD scale", true);
   tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   wait(2);
   tap(SDL_CONTROLLER_BUTTON_B);
@@ -284,7 +292,7 @@ TEST_F(WindowSettings, AFileThatCannotBeWrittenIsOneWarningAndTheNewValuesHold) 
     return true;
   });
   step("the settings screen", [&] { return state.settingsOpen; });
-  keys(SDLK_DOWN, 9);
+  settingsTo("HUD scale");
   keys(SDLK_RIGHT, 2);
   key(SDLK_ESCAPE);
   step("closed", [&] { return !state.settingsOpen; });
@@ -304,7 +312,7 @@ TEST_F(WindowSettings, ARebindingThatClashesSwapsAndTheNewKeyDrivesTheSameContro
     return true;
   });
   step("the settings screen", [&] { return state.settingsOpen; });
-  keys(SDLK_DOWN, 10 + int(Action::Throw));
+  settingsTo(infoOf(Action::Throw).label);
   key(SDLK_RETURN);
   key(SDLK_i);
   key(SDLK_RETURN);  // Swap has the focus

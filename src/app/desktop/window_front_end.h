@@ -32,6 +32,7 @@ struct WindowInputState {
   bool mouseCaptured = false;
   bool pointerShown = true;
   bool settingsOpen = false;
+  std::string settingsRow;  // what the settings screen's focused row is about
 };
 
 struct WindowOptions {
