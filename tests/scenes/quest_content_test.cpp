@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "game/quests/questmanager.h"
 #include "game/state/state_keys.h"
@@ -15,6 +18,8 @@
 #include "scenes/content/first_person.h"
 #include "scenes/content/quests.h"
 #include "scenes/content/raft.h"
+#include "scenes/content/shark.h"
+#include "game/shark/biteattackshark.h"
 #include "scenes/content/sea.h"
 #include "scenes/content/tools.h"
 #include "scenes/content/water.h"
@@ -219,6 +224,61 @@ TEST_F(QuestContent, AMetQuestPulsesItsPanelAndTheHammer) {
   store.setInt("metal", 2);
   frames(3);
   for (const char* name : cued) EXPECT_FALSE(pulsing(name)) << name;
+}
+
+// At every stage of the raft (the base, then each quest's piece), every point
+// the shark may bite from is seen and reached from some spot on the deck: a
+// player standing there looks down at it by at most 40 degrees (with the
+// view tilted 15 degrees down it is well inside the picture while they face
+// it), over the deck and not through it, and a thrust from the eyes reaches
+// it with room to spare.
+TEST(SharkInView, EveryBitePointIsSeenAndReachedFromTheDeckAtEveryRaftSize) {
+  const RaftParams raft;
+  const QuestsParams quests;
+  const SharkParams shark;
+  const FirstPersonParams player;
+  const float deckTop = raft.pieces[0].y + raft.pieceSize.y * 0.5f;
+  const float eyesAboveDeck = player.position.y - deckTop + player.eyeHeight;
+  const Vec3 half = raft.pieceSize * 0.5f;
+  for (std::size_t stage = 0; stage <= quests.pieces.size(); ++stage) {
+    std::vector<Vec3> deck = raft.pieces;
+    for (std::size_t q = 0; q < stage; ++q) deck.push_back(quests.pieces[q]);
+    const std::vector<Vec2>& bites = stage == 0 ? shark.bitePoints : shark.laterBitePoints;
+    for (const Vec2& b : bites) {
+      SCOPED_TRACE("stage " + std::to_string(stage) + ", bite point " + std::to_string(b.x) + ", " + std::to_string(b.y));
+      const Vec3 bite(shark.centre.x + b.x, shark.biteDepth, shark.centre.z + b.y);
+      bool seen = false;
+      // Spots 0.25 apart over every piece, 0.3 in from its edges.
+      for (const Vec3& piece : deck)
+        for (float x = -half.x + 0.3f; x <= half.x - 0.3f + 1e-3f && !seen; x += 0.25f)
+          for (float z = -half.z + 0.3f; z <= half.z - 0.3f + 1e-3f && !seen; z += 0.25f) {
+            const Vec3 eyes(piece.x + x, deckTop + eyesAboveDeck, piece.z + z);
+            const Vec3 to = bite - eyes;
+            const float across = glm::length(Vec2(to.x, to.z));
+            const float down = glm::degrees(std::atan2(-to.y, across));
+            if (glm::length(to) > BiteAttackShark::kSpearReach - 0.25f || down > 40.0f) continue;
+            // The line of sight stays above the deck wherever it crosses a piece:
+            // it falls all the way, so its lowest point over a piece is where it leaves it.
+            bool hidden = false;
+            for (const Vec3& p : deck) {
+              float t0 = 0.0f, t1 = 1.0f;
+              for (int axis : {0, 2}) {
+                const float from = eyes[axis] - p[axis], d = to[axis];
+                if (std::abs(d) < 1e-6f) {
+                  if (std::abs(from) >= half[axis]) t0 = 2.0f;
+                  continue;
+                }
+                const float a = (-half[axis] - from) / d, c = (half[axis] - from) / d;
+                t0 = std::max(t0, std::min(a, c));
+                t1 = std::min(t1, std::max(a, c));
+              }
+              if (t0 < t1 && eyes.y + to.y * t1 < deckTop) hidden = true;
+            }
+            seen = !hidden;
+          }
+      EXPECT_TRUE(seen);
+    }
+  }
 }
 
 }  // namespace

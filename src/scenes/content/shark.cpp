@@ -65,8 +65,9 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
     s.sounds = {"shark hit thud"};
   });
   BiteAttackShark& behaviour = shark.add<BiteAttackShark>([&](BiteAttackShark& s) {
-    s.BiteAttackPoints = points(scene, "bite point", params.bitePoints, params.centre, params.depth);
-    s.BiteAttackPointsfornextquests = points(scene, "later bite point", params.laterBitePoints, params.centre, params.depth);
+    s.BiteAttackPoints = points(scene, "bite point", params.bitePoints, params.centre, params.biteDepth);
+    s.BiteAttackPointsfornextquests =
+        points(scene, "later bite point", params.laterBitePoints, params.centre, params.biteDepth);
     s.AwayPoints = points(scene, "away point", params.awayPoints, params.centre, params.depth);
     s.Player = params.player;
     s.BiteAttack = "bite";

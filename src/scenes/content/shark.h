@@ -19,13 +19,16 @@ struct SharkParams {
   Vec3 centre{0.0f, 0.0f, -6.0f};   // of the grown raft, on the water
   float pathRadius = 16.0f;         // its loop around the centre, through eight points
   float pathSpeed = 3.0f;
-  // Bite points and away points, relative to the centre (at `depth`). The
-  // shark bites at the raft's front edge (z 2.8), which the raft never grows
-  // past, so that a spear thrust from the deck reaches it however far the
-  // raft has grown since the attack chose its point: first along the base
+  // Bite points and away points, relative to the centre (away points at
+  // `depth`, bite points at `biteDepth`). The shark bites off the raft's front
+  // edge (z 2), which the raft never grows past: 2.5 out (z 4.5) and near the
+  // surface, so that a player at the edge sees it without looking down more
+  // than about 40 degrees and a spear thrust from there reaches it however far
+  // the raft has grown since the attack chose its point: first along the base
   // raft's front, later also beside the first quest's piece.
-  std::vector<Vec2> bitePoints = {{-1.2f, 8.8f}, {0.0f, 8.8f}, {1.2f, 8.8f}};
-  std::vector<Vec2> laterBitePoints = {{-1.5f, 8.8f}, {1.5f, 8.8f}, {4.0f, 8.8f}};
+  float biteDepth = -0.3f;
+  std::vector<Vec2> bitePoints = {{-1.2f, 10.5f}, {0.0f, 10.5f}, {1.2f, 10.5f}};
+  std::vector<Vec2> laterBitePoints = {{-1.5f, 10.5f}, {1.5f, 10.5f}, {4.0f, 10.5f}};
   std::vector<Vec2> awayPoints = {{24.0f, 0.0f}, {-24.0f, 0.0f}, {0.0f, 24.0f}, {0.0f, -24.0f}};
   // From the other builders; a missing one makes the step that needs it do nothing.
   ObjectRef player;      // faced while biting

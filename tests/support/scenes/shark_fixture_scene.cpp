@@ -18,6 +18,7 @@ SharkParams sharkFixtureParams() {
   auto flat = [](const Vec3& p) { return Vec2(p.x, p.z); };
   SharkParams p;
   p.depth = kDepth;
+  p.biteDepth = kDepth;
   p.centre = Vec3(0.0f);
   p.pathRadius = 12.0f;
   p.bitePoints = {flat(kFirstSet[0]), flat(kFirstSet[1])};
