@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "platform/physics/physics_world_impl.h"
 
 namespace tw {
@@ -9,6 +11,8 @@ namespace {
 
 // Longest ray we cast: far beyond any scene, short enough for Bullet's precision.
 constexpr float kMaxRay = 1e5f;
+// Room around each collider's bounds before its exact test, against rounding.
+constexpr btScalar kRaySlack = 0.01f;
 
 bool isTrigger(const btBroadphaseProxy* proxy) {
   const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -63,11 +67,26 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
                            bool hitTriggers) const {
   const float length = std::min(maxDistance, kMaxRay);
   if (!(length > 0.0f) || glm::length(direction) < 1e-6f) return false;
-  impl_->prepareQuery();
+  // This frame's poses in. The broadphase's bounds are not brought up to
+  // date for a ray: a scene holds few colliders, and testing each one's own
+  // bounds costs less than refreshing the broadphase before every ray.
+  impl_->syncPoses();
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + glm::normalize(direction) * length);
   RayCallback callback(from, to, hitTriggers);
-  impl_->world.rayTest(from, to, callback);
+  const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+  const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
+  for (const auto& state : impl_->states) {
+    const btRigidBody& rb = *state->rb;
+    const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+    if (!proxy || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+    btVector3 low, high, normal;
+    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), low, high);
+    btScalar reach = callback.m_closestHitFraction;
+    if (!btRayAabb(from, to, low - slack, high + slack, reach, normal)) continue;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btRigidBody*>(&rb), rb.getCollisionShape(),
+                                    rb.getWorldTransform(), callback);
+  }
   if (!callback.hasHit()) return false;
   hit.collider = static_cast<BodyState*>(callback.m_collisionObject->getUserPointer())->collider;
   hit.point = toVec(callback.m_hitPointWorld);

@@ -50,6 +50,19 @@ TEST_F(RayScene, QueriesSeePosesWrittenThisFrame) {
   EXPECT_FALSE(world().checkSphere(Vec3(0, 0, 5), 0.1f));
 }
 
+// A falling body is hit where the last step left it, though the step worked
+// out its bounds before it moved.
+TEST_F(Queries, ARayFindsAFallingBodyWhereTheStepLeftIt) {
+  GameObject& box = body("box", ColliderShape::Box, Vec3(0, 20, 0));
+  steps(30);
+  const float top = box.position().y + 0.5f;
+  ASSERT_LT(top, 19.0f);
+  RayHit hit;
+  ASSERT_TRUE(world().raycast(Vec3(0, 30, 0), -kUp, 50, hit));
+  EXPECT_EQ(hit.collider, &col(box));
+  EXPECT_NEAR(hit.point.y, top, 1e-3f);
+}
+
 TEST_F(RayScene, InactiveAndDestroyedCollidersAreNotHit) {
   RayHit hit;
   auto first = [&] { return world().raycast(Vec3(0), kForward, 20, hit, false) ? hit.collider : nullptr; };
