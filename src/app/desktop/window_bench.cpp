@@ -18,6 +18,10 @@ namespace {
 constexpr int kWarmUpFrames = 30;
 // The resident size is sampled this often, to show whether it stays flat.
 constexpr int kMemorySamples = 10;
+// Memory is judged from this frame on (the scene stocked, the driver's caches
+// filled), sampled every kGrowthEvery frames.
+constexpr int kMemoryWarmUpFrames = 600;
+constexpr int kGrowthEvery = 100;
 
 // A field of /proc/self/status in MB ("VmRSS", "VmHWM"), 0 where there is none.
 double statusMB(const std::string& field) {
@@ -50,6 +54,25 @@ double percentile(std::vector<double> sorted, double p) {
   return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * double(sorted.size())))];
 }
 
+// The least-squares slope of MB against frame, in MB a frame: the samples
+// swing with what the driver holds for the frames in flight, the slope shows
+// whether anything keeps growing under the swing.
+double slope(const std::vector<std::pair<int, double>>& samples) {
+  if (samples.size() < 2) return 0.0;
+  double sx = 0.0, sy = 0.0;
+  for (const auto& [x, y] : samples) {
+    sx += x;
+    sy += y;
+  }
+  const double n = double(samples.size()), mx = sx / n, my = sy / n;
+  double sxy = 0.0, sxx = 0.0;
+  for (const auto& [x, y] : samples) {
+    sxy += (x - mx) * (y - my);
+    sxx += (x - mx) * (x - mx);
+  }
+  return sxx > 0.0 ? sxy / sxx : 0.0;
+}
+
 std::string fixed(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -64,7 +87,7 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
   using Clock = std::chrono::steady_clock;
   std::vector<Clock::time_point> starts;
   starts.reserve(std::size_t(options.frames) + 1);
-  std::vector<std::pair<int, double>> resident;
+  std::vector<std::pair<int, double>> resident, afterWarmUp;
   const int sampleEvery = std::max(1, options.frames / kMemorySamples);
   double cpuAtWarmUp = 0.0;
   auto inner = options.beforeFrame;
@@ -72,6 +95,7 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
     starts.push_back(Clock::now());
     if (frame == kWarmUpFrames + 1) cpuAtWarmUp = cpuSeconds();
     if (frame % sampleEvery == 0) resident.emplace_back(frame, statusMB("VmRSS"));
+    if (frame >= kMemoryWarmUpFrames && frame % kGrowthEvery == 0) afterWarmUp.emplace_back(frame, statusMB("VmRSS"));
     if (inner) inner(frame);
   };
   const int code = runWindow(engine, options);
@@ -97,6 +121,18 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
   out << "memory MB: peak " << fixed(statusMB("VmHWM")) << "; resident by frame:";
   for (const auto& [frame, mb] : resident) out << " " << frame << ":" << fixed(mb);
   out << "\n";
+  if (afterWarmUp.size() >= 2) {
+    double low = afterWarmUp.front().second, high = low;
+    for (const auto& sample : afterWarmUp) {
+      low = std::min(low, sample.second);
+      high = std::max(high, sample.second);
+    }
+    const int span = afterWarmUp.back().first - afterWarmUp.front().first;
+    out << "memory after frame " << kMemoryWarmUpFrames << ": growth " << fixed(slope(afterWarmUp) * span)
+        << " MB over " << span << " frames (trend of resident size every " << kGrowthEvery << " frames); "
+        << fixed(afterWarmUp.front().second) << " to " << fixed(afterWarmUp.back().second) << " MB, between "
+        << fixed(low) << " and " << fixed(high) << "\n";
+  }
   return code;
 }
 
