@@ -132,6 +132,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"window.width", positiveWholeNumber}, {"window.height", positiveWholeNumber},
     {"run.seconds", runSeconds},     {"autoplay.max_game_hours", gameHours}, {"autoplay.report_throws", truth},
     {"autoplay.mode", autoplayMode},
+    {"replay.keep", wholeNumber},
 };
 
 // The named flags that stand for one setting each.
@@ -246,6 +247,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
   app.add_flag("--report-saves", cl.reportSaves,
                "print a line before and after every save of the store (for crash tests)");
   app.add_option("--scenario", cl.scenario, "play a scenario file headless and report")->type_name("FILE");
+  app.add_option("--record", cl.record, "write this run's replay to FILE as it plays")->type_name("FILE");
+  CLI::Option* replayFlag =
+      app.add_option("--replay", cl.replay, "play a replay back, headless unless --window")->type_name("FILE");
+  app.add_flag("--window", cl.window, "with --replay: play it in the window at its recorded frame times");
+  app.add_option("--until", cl.until, "with --replay: stop at frame N (--screenshot shows it)")
+      ->type_name("N")
+      ->check(CLI::Range(1LL, 1LL << 40));
   CLI::Option* settingsFlag =
       app.add_option("--settings", cl.settingsFile, "settings file to read (it must exist)")->type_name("FILE");
   std::vector<std::string> sets;
@@ -274,6 +282,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
     return cl;
   } catch (const CLI::ParseError& e) {
     fail(std::string(e.what()) + " (--help lists the flags)");
+    return cl;
+  }
+
+  if (replayFlag->count() > 0 && (cl.autoplay || !cl.scenario.empty() || !cl.record.empty() || cl.bench)) {
+    fail("--replay plays a recording back: not with --autoplay, --scenario, --record or --bench");
+    return cl;
+  }
+  if (replayFlag->count() == 0 && (cl.window || cl.until >= 0)) {
+    fail(std::string(cl.window ? "--window" : "--until") + " goes with --replay FILE");
     return cl;
   }
 

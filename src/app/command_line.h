@@ -28,6 +28,10 @@ struct CommandLine {
   bool bench = false;        // --bench: measure frame times and memory in the window
   bool reportSaves = false;  // --report-saves: a line on standard output for every save of the store
   std::string scenario;      // --scenario FILE
+  std::string record;        // --record FILE: write this run's replay there
+  std::string replay;        // --replay FILE: play a replay back (headless unless --window)
+  bool window = false;       // --window: play the replay in the window at its recorded pace
+  long long until = -1;      // --until N: stop the replay at frame N
   std::string settingsFile;  // the settings file that was read (or would have been, when absent)
   // The program must stop now with exitCode: 0 after --help, 2 after an error (already printed).
   bool exitNow = false;

@@ -6,6 +6,7 @@
 
 #include "app/play/autoplay.h"
 #include "app/command_line.h"
+#include "app/replay_run.h"
 #include "app/play/headless_run.h"
 #include "app/play/scenario_runner.h"
 #include "app/stop_signals.h"
@@ -60,6 +61,7 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   const std::vector<std::string> adProblems = tw::validateAdSettings(settings);
   for (const std::string& p : adProblems) std::cerr << "tidewrack: " << tw::printable(p) << '\n';
   if (!adProblems.empty()) return 2;
+  if (!cl.replay.empty()) return tw::playReplay(cl, settings, registerScenes, std::cout, std::cerr);
 
   tw::Engine engine(tw::engineConfig(settings));
   registerScenes(engine);
@@ -79,6 +81,12 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   if (cl.reportSaves && store) store->reportSaves(&std::cout);
   tw::installStopSignals();
   engine.add(tw::quitOnStopSignal());
+  // A scenario loads its own scenes.
+  const int startScene = plainRun ? settings.getInt("run.scene", tw::kStartScene) : -1;
+  if (!tw::startRecording(engine, cl, settings, startScene, !cl.headless, std::cerr)) {
+    engine.shutdown();
+    return 2;
+  }
 
   int rc = 0;
   const auto stopped = [] { return tw::stopSignal() != 0; };
@@ -112,6 +120,7 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
       rc = 2;
     }
   }
+  tw::finishRecording(engine);
   engine.shutdown();
   if (const int code = tw::stopExitCode()) {
     std::cerr << "tidewrack: stopped by " << (tw::stopSignal() == SIGINT ? "SIGINT" : "SIGTERM") << '\n';

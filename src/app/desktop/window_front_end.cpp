@@ -17,7 +17,8 @@
 #include "app/desktop/gl_driver.h"
 #include "app/desktop/settings_screen.h"
 #include "app/desktop/sound_output.h"
-#include "app/play/player_controls.h"
+#include "app/play/frame_source.h"
+#include "app/play/player_input.h"
 #include "app/render/ad_overlay.h"
 #include "app/render/clip_clock.h"
 #include "app/render/frame_fences.h"
@@ -55,7 +56,7 @@ class WindowDraw : public FrameSystem {
 class FrontEnd : public DrivenWindow {
  public:
   FrontEnd(Engine& engine, const WindowOptions& options)
-      : engine_(engine), options_(options), controls_(engine), player_(options.player), settingsScreen_(player_) {}
+      : engine_(engine), options_(options), input_(PlayerInput::of(engine)), player_(options.player), settingsScreen_(player_) {}
   ~FrontEnd() override;
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -70,6 +71,8 @@ class FrontEnd : public DrivenWindow {
 
  private:
   void drawFrame();
+  ImVec2 replayedPointer(const HudCanvas& c) const;
+  void drawReplayedPointer(const HudCanvas& c);
   void present();
   WindowDraw& installDrawStep();
   void readEvents();
@@ -104,7 +107,7 @@ class FrontEnd : public DrivenWindow {
   Renderer renderer_;
   FrameFences fences_;
   ClipClock hudClips_;
-  PlayerControls controls_;
+  PlayerInput& input_;
   SoundOutput sound_;
   Gamepads pads_;
   PlayerSettings player_;
@@ -193,12 +196,13 @@ bool FrontEnd::open() {
 void FrontEnd::reportScreen() {
   Device& device = Device::of(engine_);
   SDL_DisplayMode display;
-  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) == 0)
-    device.setDisplaySize(display.w, display.h);
+  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+    display.w = device.displayWidth();
+    display.h = device.displayHeight();
+  }
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  if (device.screenWidth() != width || device.screenHeight() != height || device.fullScreen() != options_.fullScreen)
-    device.setResolution(width, height, options_.fullScreen);
+  input_.screen(display.w, display.h, width, height, options_.fullScreen);
   seenFullScreen_ = device.fullScreen();
   seenWidth_ = device.screenWidth();
   seenHeight_ = device.screenHeight();
@@ -213,7 +217,7 @@ HudCanvas FrontEnd::canvas() const {
 }
 
 // Game code lays out, hit-tests and slides the UI in canvas units.
-void FrontEnd::reportCanvas() { Device::of(engine_).setCanvasSize(canvas().size); }
+void FrontEnd::reportCanvas() { input_.canvas(canvas().size); }
 
 // The HUD font is rasterised at the size its text is drawn in pixels, so text
 // stays sharp on a large window; its sizes stay in canvas units. Call between
@@ -259,18 +263,34 @@ int FrontEnd::run() {
   int code = kWindowOk;
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 before = SDL_GetPerformanceCounter();
+  const Uint64 started = before;
+  double replayed = 0.0;  // a replay's recorded time so far, which the window keeps pace with
   for (int frame = 1; options_.frames < 0 || frame <= options_.frames; ++frame) {
     if (options_.beforeFrame) options_.beforeFrame(frame);
     readEvents();
     const Uint64 now = SDL_GetPerformanceCounter();
     // The first frame has no previous one to measure from.
-    const double seconds = frame == 1 ? engine_.config().frameTime
-                                      : std::clamp(double(now - before) / ticksPerSecond, 0.0, kLongestFrame);
+    double seconds = frame == 1 ? engine_.config().frameTime
+                                : std::clamp(double(now - before) / ticksPerSecond, 0.0, kLongestFrame);
     before = now;
+    if (options_.source) {
+      if (closeRequested_ || !options_.source->beforeFrame(seconds)) {
+        // The recording has ended: the frame it ended on is the one to see.
+        if (!closeRequested_ && !options_.screenshotPath.empty() && !screenshot(options_.screenshotPath))
+          code = kScreenshotFailed;
+        break;
+      }
+      replayed += seconds;
+    }
+    if (options_.source && options_.sourcePaced) {
+      const double ahead = replayed - double(SDL_GetPerformanceCounter() - started) / ticksPerSecond;
+      if (ahead > 0.0) SDL_Delay(Uint32(ahead * 1000.0));
+    }
     engine_.frame(seconds);
     sound_.playNew(engine_.scene());
+    const bool sourceEnds = options_.source && !options_.source->afterFrame();
 
-    const bool last = closeRequested_ || engine_.quitRequested() || frame == options_.frames;
+    const bool last = closeRequested_ || engine_.quitRequested() || frame == options_.frames || sourceEnds;
     if (last && !options_.screenshotPath.empty() &&
         !writeScreenshot(options_.screenshotPath, drawnWidth_, drawnHeight_))
       code = kScreenshotFailed;
@@ -313,7 +333,7 @@ bool FrontEnd::screenshot(const std::string& path) {
 }
 
 void FrontEnd::readEvents() {
-  controls_.beginTurn();
+  input_.beginTurn();
   wentDownThisTurn_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -330,7 +350,7 @@ void FrontEnd::readEvents() {
       device && device->settingsScreenRequests() != seenSettingsRequests_) {
     seenSettingsRequests_ = device->settingsScreenRequests();
     settingsScreen_.open();
-    controls_.releaseAll();
+    input_.releaseAll();
   }
   // The engine's pointer is in canvas units, up from the bottom left like the UI's rects.
   reportCanvas();
@@ -339,14 +359,14 @@ void FrontEnd::readEvents() {
   const bool reaches = !captured_ && !settingsScreen_.isOpen();
   const Vec2 canvasPointer =
       reaches ? Vec2(pointer_.x / c.scale - c.origin.x, c.size.y - (pointer_.y / c.scale - c.origin.y)) : Vec2(-1.0f);
-  engine_.input().setPointer(canvasPointer, reaches && (pointerDown_ || pressLatched_));
-  if (reaches || !pointerDown_) controls_.pointer(canvasPointer, reaches && wentDownThisTurn_, reaches && pointerDown_, c.size);
+  input_.enginePointer(canvasPointer, reaches && (pointerDown_ || pressLatched_));
+  if (reaches || !pointerDown_) input_.pointer(canvasPointer, reaches && wentDownThisTurn_, reaches && pointerDown_, c.size);
   const auto [left, right] = pads_.sticks();
   if (settingsScreen_.isOpen()) {
-    controls_.padSticks(Vec2(0.0f), Vec2(0.0f));
+    input_.padSticks(Vec2(0.0f), Vec2(0.0f));
   } else {
-    controls_.padSticks(left, right);
-    controls_.endTurn(seconds);
+    input_.padSticks(left, right);
+    input_.endTurn(seconds);
   }
   updateCapture();
   if (options_.afterEvents)
@@ -361,7 +381,8 @@ void FrontEnd::showPointer(bool shown) {
 }
 
 void FrontEnd::updateCapture() {
-  const bool want = focused_ && !settingsScreen_.isOpen() && !controls_.screenUp();
+  // A replay's watcher keeps the mouse.
+  const bool want = focused_ && !options_.source && !settingsScreen_.isOpen() && !input_.controls().screenUp();
   if (want != captured_) {
     // Some drivers (offscreen) cannot capture: the pointer then works as on a screen.
     captured_ = want && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
@@ -373,7 +394,7 @@ void FrontEnd::updateCapture() {
 void FrontEnd::padButton(std::string_view name, bool down) {
   showPointer(false);
   if (settingsScreen_.isOpen()) settingsScreen_.padButton(name, down);
-  else controls_.padButton(name, down);
+  else input_.padButton(name, down);
 }
 
 void FrontEnd::pointerButton(bool down) {
@@ -395,34 +416,34 @@ void FrontEnd::handle(const SDL_Event& e) {
       if (down && e.key.repeat) break;
       const std::string name = SDL_GetKeyName(e.key.keysym.sym);
       if (name.empty()) break;
-      if (down && name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
+      if (down && name == kNetworkToggleKey) input_.toggleNetwork();
       if (settingsScreen_.isOpen()) settingsScreen_.key(name, down);
-      else controls_.key(name, down);
+      else input_.key(name, down);
       break;
     }
     // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       if (captured_) {
-        controls_.look(float(e.motion.xrel), float(e.motion.yrel));
+        input_.look(float(e.motion.xrel), float(e.motion.yrel));
         break;
       }
       showPointer(true);
-      controls_.pointerUsed();
+      input_.pointerUsed();
       settingsScreen_.pointerUsed();
       pointerAt(float(e.motion.x), float(e.motion.y));
-      if (lookButtonDown_) controls_.look(float(e.motion.xrel), float(e.motion.yrel));
+      if (lookButtonDown_) input_.look(float(e.motion.xrel), float(e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       if (captured_) {
         // The captured mouse's left button throws, as the throw key does.
-        if (e.button.button == SDL_BUTTON_LEFT) controls_.perform(Action::Throw, e.type == SDL_MOUSEBUTTONDOWN);
+        if (e.button.button == SDL_BUTTON_LEFT) input_.perform(Action::Throw, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
       showPointer(true);
-      controls_.pointerUsed();
+      input_.pointerUsed();
       settingsScreen_.pointerUsed();
       if (e.button.button == SDL_BUTTON_LEFT) {
         pointerAt(float(e.button.x), float(e.button.y));
@@ -432,9 +453,13 @@ void FrontEnd::handle(const SDL_Event& e) {
       }
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        input_.focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        input_.windowSize(e.window.data1, e.window.data2);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         focused_ = false;
-        controls_.releaseAll();
+        input_.releaseAll();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = true;
       }
@@ -452,10 +477,10 @@ void FrontEnd::handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       // The pad in use gone during play: the game pauses, as a player would want.
       if (pads_.handle(e, [this](std::string_view name, bool down) { padButton(name, down); })) {
-        controls_.releaseAll();
-        if (!controls_.screenUp() && !settingsScreen_.isOpen()) {
-          controls_.perform(Action::Pause, true);
-          controls_.perform(Action::Pause, false);
+        input_.releaseAll();
+        if (!input_.controls().screenUp() && !settingsScreen_.isOpen()) {
+          input_.perform(Action::Pause, true);
+          input_.perform(Action::Pause, false);
         }
         showPointer(true);
       }
@@ -463,6 +488,23 @@ void FrontEnd::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// The recorded pointer (canvas units, up from the canvas's bottom left) where ImGui draws.
+ImVec2 FrontEnd::replayedPointer(const HudCanvas& c) const {
+  const Vec2 at = engine_.input().pointerPosition();
+  return ImVec2(c.origin.x + at.x, c.origin.y + c.size.y - at.y);
+}
+
+// An arrow where the replayed pointer is, filled while it is down.
+void FrontEnd::drawReplayedPointer(const HudCanvas& c) {
+  if (engine_.input().pointerPosition().x < 0.0f) return;  // it pointed at nothing of the game's (captured)
+  const ImVec2 tip = replayedPointer(c);
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  const ImVec2 left(tip.x, tip.y + 22.0f), right(tip.x + 15.0f, tip.y + 16.0f);
+  if (engine_.input().pointerDown()) draw.AddTriangleFilled(tip, left, right, IM_COL32(255, 210, 60, 255));
+  else draw.AddTriangleFilled(tip, left, right, IM_COL32(255, 255, 255, 230));
+  draw.AddTriangle(tip, left, right, IM_COL32(20, 20, 20, 255), 1.5f);
 }
 
 void FrontEnd::drawFrame() {
@@ -491,11 +533,18 @@ void FrontEnd::drawFrame() {
   // events works for touches and windows without focus too.
   io.MousePos = ImVec2(pointer_.x / c.scale, pointer_.y / c.scale);
   io.MouseDown[0] = pointerDown_ || pressLatched_;
+  // A replay's pointer is the recorded one.
+  if (options_.source) {
+    io.MousePos = replayedPointer(c);
+    io.MouseDown[0] = engine_.input().pointerDown();
+  }
   pressLatched_ = false;
   ImGui::NewFrame();
-  drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window);
+  drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window, nullptr,
+          [this](Button& button, PointerAction action) { input_.button(button, action); });
   drawFocus(c);
-  drawAds(engine_, c.window);
+  drawAds(engine_, c.window, [this](ads::AdNetwork network) { input_.closeAd(network); });
+  if (options_.source) drawReplayedPointer(c);
   settingsChanged(settingsScreen_.draw(c.window));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -528,7 +577,7 @@ void FrontEnd::applyDeviceRequests() {
 void FrontEnd::drawFocus(const HudCanvas& c) {
   const Vec2& canvas = c.size;
   if (settingsScreen_.isOpen()) return;
-  const Button* b = controls_.focusedButton();
+  const Button* b = input_.focusedButton();
   if (!b) return;
   const Rect r = b->gameObject().get<RectTransform>()->rectOn(canvas);
   const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
@@ -542,8 +591,7 @@ void FrontEnd::applyPlayerSettings() {
   const PlayerSettings& p = player_;
   sound_.setVolumes(float(p.masterVolume) / 100.0f, float(p.musicVolume) / 100.0f, float(p.effectsVolume) / 100.0f);
   sound_.setAmbienceVolume(float(p.ambienceVolume) / 100.0f);
-  controls_.bindings = p.bindings;
-  controls_.lookSettings = {float(p.mouseSensitivity), float(p.stickSensitivity), p.invertY};
+  input_.setControlSettings(p.bindings, {float(p.mouseSensitivity), float(p.stickSensitivity), p.invertY});
 }
 
 // Each change applies at once and is saved at once; a file that cannot be
@@ -554,10 +602,10 @@ void FrontEnd::settingsChanged(const std::vector<std::string>& keys) {
   Device& device = Device::of(engine_);
   for (const std::string& key : keys) {
     if (key == "display.fullscreen" && player_.fullScreen != device.fullScreen())
-      device.setResolution(player_.fullScreen ? device.displayWidth() : options_.width,
-                           player_.fullScreen ? device.displayHeight() : options_.height, player_.fullScreen);
+      input_.resolution(player_.fullScreen ? device.displayWidth() : options_.width,
+                        player_.fullScreen ? device.displayHeight() : options_.height, player_.fullScreen);
     // The quality tuner reads the memory size as each scene starts.
-    if (key == "display.quality") device.setSystemMemoryMB(player_.qualityMemoryMB().value_or(autoMemoryMB_));
+    if (key == "display.quality") input_.memorySize(player_.qualityMemoryMB().value_or(autoMemoryMB_));
   }
   applyPlayerSettings();
   if (options_.settingsPath.empty()) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The window front end: an SDL2 window with an OpenGL 3.3 context in which the
 // engine's frames run at real frame time. Each loop turn reads the window's
-// events (keys, mouse, fingers and gamepads to the player's controls, the
-// close button to quit), runs Engine::frame, whose draw step renders the
+// events and hands what the player did to PlayerInput (keys, mouse, fingers
+// and gamepads to the player's controls; the close button quits), runs Engine::frame, whose draw step renders the
 // scene and the HUD, plays new one-shots, and applies the device's
 // full-screen and vibration requests.
 //
@@ -25,6 +25,7 @@ namespace tw {
 
 class Button;
 class Engine;
+class FrameSource;
 
 // What the window shows of the player's input, for tests and tools.
 struct WindowInputState {
@@ -52,6 +53,12 @@ struct WindowOptions {
   std::function<void(int frame)> beforeFrame;
   // Called after each turn's events are read.
   std::function<void(const WindowInputState&)> afterEvents;
+  // Frames from a replay instead of the clock and the player: what the
+  // player does is not heard (PlayerInput is not live), each frame runs at its
+  // recorded time, or as fast as it draws when not paced, and the pointer is
+  // drawn where the recording had it.
+  FrameSource* source = nullptr;
+  bool sourcePaced = true;
 };
 
 // Exit codes of runWindow.

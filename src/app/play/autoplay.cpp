@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/play/autoplay_detail.h"
+#include "app/play/player_input.h"
 #include "game/ads/watchvideobehaviour.h"
 #include "game/flow/mainmenu.h"
 #include "game/hook/collideandgetobjectback.h"
@@ -25,7 +26,7 @@ Autoplay::Autoplay(Engine& engine, std::ostream& out, AutoplayOptions options)
     : engine_(engine), out_(out), options_(options) {}
 
 void Autoplay::tap(Button& b) {
-  UiInput::current().queue(b, PointerAction::Click);
+  PlayerInput::of(engine_).button(b, PointerAction::Click);
   wait(kTapPause);
 }
 

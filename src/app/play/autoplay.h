@@ -1,7 +1,8 @@
 #pragma once
 // A bot that plays the game the way a player does: it sees what is on the
 // screen and in the world (buttons, gauges, labels, debris, the shark) and
-// acts only through a player's inputs: taps on buttons the pointer reaches,
+// acts only through a player's inputs, handed to PlayerInput as a front end hands them (so a
+// recording of its game plays back without it): taps on buttons the pointer reaches,
 // holding and letting go of the throw button, turning the view and walking
 // with the joystick. It changes nothing else.
 //

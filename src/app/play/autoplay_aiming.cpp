@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/play/autoplay_detail.h"
+#include "app/play/player_input.h"
 #include "app/play/player_controls.h"
 #include "game/hook/collideandgetobjectback.h"
 #include "game/hook/instantiatehook.h"
@@ -24,14 +25,15 @@ void Autoplay::turnToward(const Vec3& direction, float pitchDownDegrees) {
   const float pitchNow = glm::degrees(std::asin(std::clamp(-looking.y, -1.0f, 1.0f)));
   const float yaw = glm::length(flat(direction)) > 1e-4f ? yawBetween(player->gameObject().forward(), direction) : 0.0f;
   // Turned as the mouse turns it, in pixels.
-  PlayerControls(engine_).look(yaw / kLookDegreesPerPixel, (pitchDownDegrees - pitchNow) / kLookDegreesPerPixel);
+  PlayerInput::of(engine_).turn(yaw / kLookDegreesPerPixel, (pitchDownDegrees - pitchNow) / kLookDegreesPerPixel);
 }
 
 void Autoplay::walk(bool forward) {
   const FirstPersonController* player = scene().findComponent<FirstPersonController>();
   Joystick* stick = player ? player->joystick.get() : nullptr;
   if (!stick) return;
-  forward ? stick->setValue(Vec2(0.0f, 1.0f)) : stick->release();
+  if (forward) PlayerInput::of(engine_).stick(*stick, Vec2(0.0f, 1.0f));
+  else PlayerInput::of(engine_).releaseStick(*stick);
   walking_ = forward;
 }
 
@@ -63,7 +65,7 @@ void Autoplay::fish() {
         fishing_ = Fishing::Idle;
         return;
       }
-      UiInput::current().queue(*b, PointerAction::Press);
+      PlayerInput::of(engine_).button(*b, PointerAction::Press);
       fishing_ = Fishing::Charging;
       return;
     }
@@ -73,7 +75,7 @@ void Autoplay::fish() {
       if (bar + 0.5f * static_cast<float>(engine_.config().frameTime) < wantFill_ && bar < 1.0f) return;
       for (Button* b : s.findComponents<Button>())
         if (b->onRelease.calls(InstantiateHook::kClassName, "UpForceApply") && b->usable())
-          UiInput::current().queue(*b, PointerAction::Release);
+          PlayerInput::of(engine_).button(*b, PointerAction::Release);
       ++throws_;
       thrownAt_ = now();
       thrownFill_ = std::max(0.05f, bar);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/play/player_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -142,8 +143,9 @@ class Session {
  public:
   using Screenshot = std::function<bool(const std::string&)>;
   using Stop = std::function<bool()>;
-  Session(Engine* e, bool dry, double frameTime, const Screenshot* screenshot = nullptr, const Stop* stop = nullptr)
-      : engine_(e), dry_(dry), frameTime_(frameTime), screenshot_(screenshot), stop_(stop) {}
+  Session(Engine* e, bool dry, double frameTime, const Screenshot* screenshot = nullptr, const Stop* stop = nullptr,
+          bool replaying = false)
+      : engine_(e), dry_(dry), replaying_(replaying), frameTime_(frameTime), screenshot_(screenshot), stop_(stop) {}
 
   // Whether the run was asked to stop (between two frames).
   bool stopped() const { return stop_ && *stop_ && (*stop_)(); }
@@ -192,6 +194,7 @@ class Session {
     if (dry_) return done();
     engine_->loadScene(static_cast<int>(*n));
     if (!engine_->sceneLoadPending()) return failed("no scene with index " + args);
+    if (replaying_) return done();  // the replay has the frames that follow
     engine_->runFrames(1);  // the load happens at the end of this frame
     if (engine_->scene().refused()) return {Outcome::Refused, engine_->scene().refusal()};
     engine_->runFrames(1);  // the scene's first frame
@@ -505,6 +508,7 @@ class Session {
 
   Engine* engine_;  // null in a dry session
   bool dry_;
+  bool replaying_;
   double frameTime_;
   const Screenshot* screenshot_;
   const Stop* stop_;
@@ -571,6 +575,12 @@ std::vector<Line> commandLines(std::string_view text) {
   return out;
 }
 
+bool changesTheGame(const std::string& command) {
+  static const char* const kCommands[] = {"scene", "call",    "set",   "set-pref", "wipe-prefs", "network",
+                                          "memory", "platform", "key", "spawn",    "tap"};
+  return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands);
+}
+
 std::string where(const std::string& name, const Line& line) {
   return name + ":" + std::to_string(line.number) + ": " + shorten(line.text);
 }
@@ -590,6 +600,22 @@ std::optional<std::string> ScenarioRunner::check(const std::string& text, const 
   return std::nullopt;
 }
 
+bool ScenarioRunner::replayLine(Engine& engine, const std::string& line, std::string& problem) {
+  const std::vector<Line> lines = commandLines(line);
+  if (lines.size() != 1 || !changesTheGame(lines[0].command)) {
+    problem = "\"" + shorten(line) + "\" is not a scenario line a replay runs";
+    return false;
+  }
+  Session session(&engine, false, engine.config().frameTime, nullptr, nullptr, true);
+  // A line that found nothing to act on did the same nothing when it was recorded.
+  const Outcome o = session.execute(lines[0].command, lines[0].args);
+  if (o.kind == Outcome::Malformed) {
+    problem = "\"" + shorten(line) + "\": " + shorten(o.detail);
+    return false;
+  }
+  return true;
+}
+
 ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& name) {
   ScenarioResult result;
   // The whole file is read first: a line that cannot be understood stops the file before anything runs.
@@ -604,6 +630,8 @@ ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& n
       out_ << where(name, line) << ": not run: the run was stopped\n";
       break;
     }
+    // A recording keeps the lines that change the game at the frames they came.
+    if (changesTheGame(line.command)) PlayerInput::of(engine_).scenarioLine(line.text);
     const Outcome o = session.execute(line.command, line.args);
     if (o.kind == Outcome::Passed) ++result.passed;
     if (o.kind == Outcome::Failed) {

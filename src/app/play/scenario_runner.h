@@ -39,6 +39,9 @@ class ScenarioRunner {
   // `frameTime` turns "seconds" lines into frames for the file's bound.
   static std::optional<std::string> check(const std::string& text, const std::string& name,
                                           double frameTime = 1.0 / 60.0);
+  // Run one recorded line that changes the game, without the frames the
+  // runner would run after it (a replay has them); false with why in `problem`.
+  static bool replayLine(Engine& engine, const std::string& line, std::string& problem);
   // What "screenshot FILE" lines call (the window's); without it they fail.
   void onScreenshot(std::function<bool(const std::string& path)> write) { screenshot_ = std::move(write); }
   // Asked between frames: once it says yes, the run ends there (the count of

@@ -65,7 +65,7 @@ bool drawFullScreen(const ads::OnScreenAd& ad, const Vec2& screen) {
 
 }  // namespace
 
-bool drawAds(Engine& engine, const Vec2& screen) {
+bool drawAds(Engine& engine, const Vec2& screen, const std::function<void(ads::AdNetwork)>& close) {
   auto* primary = engine.service<ads::PrimaryAdSdk>();
   auto* secondary = engine.service<ads::SecondaryAdSdk>();
   ImDrawList& background = *ImGui::GetForegroundDrawList();
@@ -78,12 +78,12 @@ bool drawAds(Engine& engine, const Vec2& screen) {
   // One full-screen ad at a time; the primary's first.
   if (primary)
     if (const auto ad = primary->onScreen()) {
-      if (drawFullScreen(*ad, screen)) primary->closeAd();
+      if (drawFullScreen(*ad, screen)) close ? close(ads::AdNetwork::Primary) : primary->closeAd();
       return true;
     }
   if (secondary)
     if (const auto ad = secondary->onScreen()) {
-      if (drawFullScreen(*ad, screen)) secondary->closeAd();
+      if (drawFullScreen(*ad, screen)) close ? close(ads::AdNetwork::Secondary) : secondary->closeAd();
       return true;
     }
   return false;

@@ -63,7 +63,8 @@ ImU32 spriteColor(const Sprite& sprite, float alpha) {
 }
 
 // `reachable`: the pointer reaches this button (nothing that takes pointer hits lies over it).
-void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool reachable, ImDrawList& draw) {
+void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool reachable, ImDrawList& draw,
+                const ButtonHandler& press) {
   if (max.x <= min.x || max.y <= min.y) return;  // ImGui refuses empty items
   const bool usable = button.usable();
   ImU32 color = spriteColor(image ? image->sprite : Sprite{}, usable ? 0.9f : 0.35f);
@@ -73,8 +74,12 @@ void drawButton(Button& button, const Image* image, ImVec2 min, ImVec2 max, bool
     ImGui::SetCursorScreenPos(min);
     ImGui::PushID(&button);
     ImGui::InvisibleButton("button", ImVec2(max.x - min.x, max.y - min.y));
-    if (ImGui::IsItemActivated()) UiInput::current().queue(button, PointerAction::Press);
-    if (ImGui::IsItemDeactivated()) UiInput::current().queue(button, PointerAction::Release);
+    const auto hand = [&](PointerAction action) {
+      if (press) press(button, action);
+      else UiInput::current().queue(button, action);
+    };
+    if (ImGui::IsItemActivated()) hand(PointerAction::Press);
+    if (ImGui::IsItemDeactivated()) hand(PointerAction::Release);
     if (usable && ImGui::IsItemActive()) draw.AddRectFilled(min, max, IM_COL32(0, 0, 0, 90), 6.0f);
     else if (usable && ImGui::IsItemHovered()) draw.AddRectFilled(min, max, IM_COL32(255, 255, 255, 40), 6.0f);
     ImGui::PopID();
@@ -229,7 +234,7 @@ HudCanvas hudCanvasFor(int windowWidth, int windowHeight, int percent) {
 }
 
 void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, const Vec2& origin,
-             const Vec2& displaySize, HudLayout* layout) {
+             const Vec2& displaySize, HudLayout* layout, const ButtonHandler& press) {
   const Vec2 display = displaySize.x > 0.0f ? displaySize : screen;
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
   ImGui::SetNextWindowSize(ImVec2(display.x, display.y));
@@ -274,7 +279,7 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, co
       min = ImVec2(0.0f, 0.0f);
       max = ImVec2(display.x, display.y);
     }
-    if (button && button->enabled()) drawButton(*button, image, min, max, button == reachable, draw);
+    if (button && button->enabled()) drawButton(*button, image, min, max, button == reachable, draw, press);
     else if (image) drawGauge(*image, min, max, display, draw);
     if (const char* caption = image ? tipCaption(image->sprite) : nullptr) {
       constexpr int kTipSize = 14;

@@ -10,16 +10,23 @@
 // its release (UiInput runs them in the next frame's input step, and the
 // button decides whether it is usable). The HUD holds no game state.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/render/clip_clock.h"
 #include "platform/core/math.h"
+#include "platform/ui/ui_input.h"
 
 namespace tw {
 
+class Button;
 class GameObject;
 class Scene;
+
+// Where the HUD's presses and releases go: straight to UiInput when empty; a
+// front end that hands all its input through one door passes its own.
+using ButtonHandler = std::function<void(Button&, PointerAction)>;
 
 // The HUD is laid out for a 1280 x 720 canvas. A window at least 800 x 450
 // draws that canvas as large as it fits, centred, with the game's view
@@ -62,9 +69,10 @@ struct HudLayout {
 // at game time `time`; `clips` follows the labels' animations. `origin` is
 // where the canvas starts in ImGui's display (the letterbox's band), and a
 // veil covers `display` (all of ImGui's display; zero: the canvas). With
-// `layout`, what is drawn is recorded there as well. Call between
+// `layout`, what is drawn is recorded there as well. `press` takes the
+// buttons' presses and releases (see ButtonHandler). Call between
 // ImGui::NewFrame() and ImGui::Render().
 void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, const Vec2& origin = Vec2(0.0f),
-             const Vec2& display = Vec2(0.0f), HudLayout* layout = nullptr);
+             const Vec2& display = Vec2(0.0f), HudLayout* layout = nullptr, const ButtonHandler& press = {});
 
 }  // namespace tw

@@ -92,6 +92,7 @@ void Engine::frame(double realSeconds) {
   }
   ++frame_;
   unscaledDelta_ = static_cast<float>(realSeconds);
+  frameSeconds_ = realSeconds;
   unscaledTime_ += realSeconds;
   const double scaled = realSeconds * timeScale_;
   deltaTime_ = static_cast<float>(scaled);

@@ -92,6 +92,8 @@ class Engine {
   float timeScale() const { return timeScale_; }
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDelta_; }
+  // The real seconds this frame was given, exactly (a replay keeps them).
+  double frameSeconds() const { return frameSeconds_; }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
@@ -137,6 +139,7 @@ class Engine {
   float timeScale_ = 1.0f;
   float deltaTime_ = 0.0f;
   float unscaledDelta_ = 0.0f;
+  double frameSeconds_ = 0.0;
   float fixedDeltaTime_ = 0.02f;
   double fixedAccumulator_ = 0.0;
   double time_ = 0.0;

@@ -5,7 +5,7 @@
 namespace tw {
 namespace {
 std::mt19937_64& generator() {
-  static std::mt19937_64 g(20261222);
+  static std::mt19937_64 g(Random::kDefaultSeed);
   return g;
 }
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 namespace tw::Random {
+// The seed the generator starts from.
+inline constexpr std::uint64_t kDefaultSeed = 20261222;
 // Reseed the generator.
 void seed(std::uint64_t seed);
 // Uniform integer in [min, maxExclusive); min when the range is empty.

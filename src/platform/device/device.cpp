@@ -42,6 +42,10 @@ bool Device::internetReachable() const {
     case NetworkMode::Offline: return false;
     case NetworkMode::Auto: break;
   }
+  return pinned_ ? *pinned_ : lookAtInterfaces();
+}
+
+bool Device::lookAtInterfaces() const {
   const double now = steadySeconds();
   if (autoCheckedAt_ < 0 || now - autoCheckedAt_ >= kInterfaceCacheSeconds) {
     ifaddrs* list = nullptr;

@@ -3,6 +3,7 @@
 // system memory size, vibration, screen, full screen, application quit.
 // Headless runs and tests set them; the window front end reads and drives them.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,13 @@ class Device {
   // Flip what reachability reports: offline when it reports reachable now,
   // online otherwise (logged). The window's network key, to show the gate at work.
   void toggleNetwork();
+  // Auto answers `answer` instead of looking at the interfaces, from now until
+  // unpinned (nullopt). A recorded run pins what it looked at each frame start,
+  // so that every read within a frame agrees and the replay can answer the same.
+  void pinNetworkAnswer(std::optional<bool> answer) { pinned_ = answer; }
+  std::optional<bool> pinnedNetworkAnswer() const { return pinned_; }
+  // What the interfaces say now, cached as Auto caches it.
+  bool lookAtInterfaces() const;
 
   // ---- platform and hardware ----
   PlatformKind platform() const { return platform_; }
@@ -99,6 +107,7 @@ class Device {
   // The interface scan is cached briefly: callers ask every frame.
   mutable double autoCheckedAt_ = -1.0;
   mutable bool autoReachable_ = false;
+  std::optional<bool> pinned_;
 };
 
 namespace detail {

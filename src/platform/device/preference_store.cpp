@@ -553,6 +553,13 @@ void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
   }
 }
 
+std::vector<std::pair<std::string, std::int32_t>> PreferenceStore::entries() const {
+  std::vector<std::pair<std::string, std::int32_t>> out;
+  out.reserve(values_.size());
+  for (const auto& [key, entry] : values_) out.emplace_back(key, entry.value);
+  return out;
+}
+
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferenceStore::deleteAll() {

@@ -81,6 +81,8 @@ class PreferenceStore : public FrameSystem {
   // "saving" line after it. Crash tests use this; nullptr stops it.
   void reportSaves(std::ostream* out) { report_ = out; }
   std::size_t size() const { return values_.size(); }
+  // Every key and its value, in key order (what a replay starts from and checks).
+  std::vector<std::pair<std::string, std::int32_t>> entries() const;
 
   // The store of the current engine, or nullptr.
   static PreferenceStore* current();

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -321,6 +322,24 @@ const Settings::Entry* Settings::find(std::string_view key) const {
 }
 
 bool Settings::has(std::string_view key) const { return find(key) != nullptr; }
+
+std::string Settings::textOf(std::string_view key) const {
+  const Entry* e = find(key);
+  if (!e) return {};
+  if (e->fromText) return e->text;
+  switch (e->kind) {
+    case Kind::Integer: return std::to_string(e->integer);
+    case Kind::Real: {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.17g", e->real);
+      return text;
+    }
+    case Kind::Truth: return e->truth ? "true" : "false";
+    case Kind::Text:
+    case Kind::Other: break;
+  }
+  return e->text;
+}
 
 std::vector<std::string> Settings::keys() const {
   std::vector<std::string> out;

@@ -53,6 +53,8 @@ class Settings {
   bool has(std::string_view key) const;
   // Every key that has a value, in order.
   std::vector<std::string> keys() const;
+  // The value as text that set() reads back the same ("" when absent).
+  std::string textOf(std::string_view key) const;
 
   // The line a read of key as `type` would report, or nothing when it reads
   // fine or is absent. Logs and collects nothing: for validators.
