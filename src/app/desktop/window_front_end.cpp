@@ -370,7 +370,7 @@ void FrontEnd::readEvents() {
   }
   updateCapture();
   if (options_.afterEvents)
-    options_.afterEvents({controls_.focusedButton(), captured_, pointerShown_, settingsScreen_.isOpen(),
+    options_.afterEvents({input_.focusedButton(), captured_, pointerShown_, settingsScreen_.isOpen(),
                           settingsScreen_.isOpen() ? settingsScreen_.focusedLabel() : std::string()});
 }
 
