@@ -18,12 +18,15 @@
 #include "platform/core/printable.h"
 #include "platform/device/preference_store.h"
 #include "platform/device/settings.h"
+#include "platform/device/user_dirs.h"
 #include "scenes/scene_registry.h"
 
 namespace {
 
 // The exit code of a run whose changes did not all reach the store.
 constexpr int kExitUnsaved = 3;
+// The window's log file is kept under this size (and one earlier file as large).
+constexpr long kLogFileBytes = 1L << 20;
 
 tw::WindowOptions windowOptions(const tw::Settings& settings, const std::string& settingsFile) {
   tw::WindowOptions options;
@@ -63,10 +66,14 @@ int runGame(int argc, char** argv, const std::function<void(Engine&)>& registerS
   if (!adProblems.empty()) return 2;
   if (!cl.replay.empty()) return tw::playReplay(cl, settings, registerScenes, std::cout, std::cerr);
 
+  // The game in a window keeps its log in a file; the terminal shows only
+  // warnings and errors. Headless runs and scenarios print as they always have.
+  const bool plainRun = cl.scenario.empty();
+  if (plainRun && !cl.headless) tw::Log::toFile(tw::defaultLogPath(), kLogFileBytes);
+
   tw::Engine engine(tw::engineConfig(settings));
   registerScenes(engine);
   // An unknown start scene stops the program before the store is opened (the engine names the index).
-  const bool plainRun = cl.scenario.empty();
   if (plainRun) {
     engine.loadScene(settings.getInt("run.scene", tw::kStartScene));
     if (!engine.sceneLoadPending()) return 2;

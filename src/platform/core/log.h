@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: plain lines, warnings and errors, process-wide.
 // Lines go to stderr (unless muted; control characters escaped, see
-// printable.h) and to every active LogCapture.
+// printable.h) and to every active LogCapture; once a log file is set, every
+// line goes to it as well and the terminal shows only warnings and errors.
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
 // Echo lines to stderr (on by default).
 void setEcho(bool echo);
+// Write every line to this file too, from now on, with its level; the
+// terminal then shows only warnings and errors. The file is kept under
+// `maxBytes`: when it would grow past that, it is moved to PATH.1 (replacing
+// the one before) and a fresh one begins. False, with a warning on the
+// terminal, when the file cannot be opened (the log then stays as it was).
+bool toFile(const std::string& path, long maxBytes);
+// Stop writing to the file (and show every line on the terminal again).
+void closeFile();
 }  // namespace Log
 
 // Collects the lines written while it lives; tests use it to check log output.

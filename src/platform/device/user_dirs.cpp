@@ -21,4 +21,6 @@ std::string userBaseDir(const char* xdgVariable, const char* homeFallback) {
   return dir;
 }
 
+std::string defaultLogPath() { return userBaseDir("XDG_STATE_HOME", ".local/state") + "/tidewrack/tidewrack.log"; }
+
 }  // namespace tw
