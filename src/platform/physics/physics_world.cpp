@@ -28,9 +28,6 @@ PhysicsWorld::Impl::Impl() : filter(makePairFilter()) {
   world.setGravity(toBt(gravity));
   // Static colliders keep their bounds until they are moved (we update those ourselves).
   world.setForceUpdateAllAabbs(false);
-  // No body moves far enough in a step to need continuous collision: each
-  // body's bounds are its pose's alone, not swept from the last step's.
-  world.getDispatchInfo().m_useContinuous = false;
 }
 
 PhysicsWorld::Impl::~Impl() {
