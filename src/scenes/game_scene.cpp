@@ -83,8 +83,10 @@ void buildGameScene(Scene& scene) {
   if (Button* b = tools.spearButton.get())
     if (CrossbowAnimation* c = spearClips.get()) b->onClick.addListener(*c, "animtionshoot");
   // In the water the tools take no touches: their buttons and the controls they bring out.
+  // The raft's middle, where the way back points while the player is in the water.
   addWaterImmersion(scene, {.weapons = {inventory.hammerButton, inventory.spearButton, tools.hammerButton,
-                                        tools.spearButton}});
+                                        tools.spearButton},
+                            .wayBack = Vec3(0.0f, 0.3f, -2.0f)});
   // What the failure panel takes the place of; an open inventory window goes too, as it would cover the panel.
   if (PlayerHealth* health = vitals.health.get()) {
     health->whenFailed = inventory.controls;

@@ -19,6 +19,26 @@ void addLook(GameObject& object, ShapeKind shape, const Vec3& color, const Vec3&
   });
 }
 
+void addRim(GameObject& box, const Vec3& size) {
+  constexpr float kRim = 0.12f;
+  const Vec3 rimColour(0.92f, 0.82f, 0.55f);
+  // In the box's own units (it is scaled by its size): thin along the edge, a little proud of the top.
+  const float across = kRim / size.x, along = kRim / size.z, high = kRim / size.y;
+  struct Edge {
+    Vec3 at, scale;
+  };
+  const Edge edges[] = {{{0.5f - across * 0.5f, 0.5f, 0.0f}, {across, high, 1.0f}},
+                        {{-0.5f + across * 0.5f, 0.5f, 0.0f}, {across, high, 1.0f}},
+                        {{0.0f, 0.5f, 0.5f - along * 0.5f}, {1.0f, high, along}},
+                        {{0.0f, 0.5f, -0.5f + along * 0.5f}, {1.0f, high, along}}};
+  for (const Edge& e : edges) {
+    GameObject& rim = box.addChild("rim");
+    rim.setLocalPosition(e.at);
+    rim.setLocalScale(e.scale);
+    addLook(rim, ShapeKind::Box, rimColour);
+  }
+}
+
 AudioSource& soundOnShow(GameObject& object, const char* clip, float volume) {
   return object.add<AudioSource>([&](AudioSource& a) {
     a.clip = clip;

@@ -50,6 +50,10 @@ std::string capitalised(std::string word);
 AudioSource& soundOnShow(GameObject& object, const char* clip, float volume = 1.0f);
 void soundOnClick(Button& button, const char* clip, float volume = 1.0f);
 
+// A pale rim along the top edges of a box of `size` (the object's scale), so
+// that the edge of the deck shows where the water begins.
+void addRim(GameObject& box, const Vec3& size);
+
 // A root box collider of the given world position and scale (a trigger volume when `trigger`).
 GameObject& addBox(Scene& scene, const char* name, const char* tag, const Vec3& at, const Vec3& scale, bool trigger);
 

@@ -50,6 +50,7 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
     GameObject& piece = addBox(scene, "raft piece", tags::kRaft, params.pieces[i], params.pieceSize, false);
     piece.setName("raft piece " + std::to_string(i));
     addLook(piece, ShapeKind::Box, Vec3(0.55f, 0.38f, 0.22f));
+    addRim(piece, params.pieceSize);
     if (raft) piece.setParent(raft);
     piece.setActive(false);  // until its quest is built
     out.pieces.push_back(&piece);

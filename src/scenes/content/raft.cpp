@@ -15,6 +15,7 @@ GameObject& addRaft(Scene& scene, const RaftParams& params) {
   for (const Vec3& at : params.pieces) {
     GameObject& piece = addBox(scene, "raft piece", tags::kRaft, at, params.pieceSize, false);
     addLook(piece, ShapeKind::Box, Vec3(0.55f, 0.38f, 0.22f));
+    addRim(piece, params.pieceSize);
     piece.setParent(&raft);
   }
   return raft;

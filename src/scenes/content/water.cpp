@@ -43,6 +43,20 @@ WaterImmersion addWaterImmersion(Scene& scene, const WaterParams& params) {
   out.underwaterEffect = effect("underwater effect", params.surface - 1.0f, false);
   out.originalEffect = effect("above-water effect", params.surface + 0.5f, true);
   out.bubbles = effect("bubbles", params.surface - 1.5f, false);
+  // A beacon over the raft, up while the underwater effect is (the player is in the water).
+  if (params.wayBack) {
+    GameObject& beacon = scene.create("way back beacon");
+    beacon.setPosition(*params.wayBack);
+    GameObject& pole = beacon.addChild("pole");
+    pole.setLocalPosition(Vec3(0.0f, 2.5f, 0.0f));
+    pole.setLocalScale(Vec3(0.12f, 5.0f, 0.12f));
+    addLook(pole, ShapeKind::Cylinder, Vec3(1.0f, 0.85f, 0.2f));
+    GameObject& light = beacon.addChild("light");
+    light.setLocalPosition(Vec3(0.0f, 5.2f, 0.0f));
+    light.setLocalScale(Vec3(0.6f));
+    addLook(light, ShapeKind::Sphere, Vec3(1.0f, 0.55f, 0.1f));
+    beacon.setParent(out.underwaterEffect.get(), true);
+  }
   GameObject& drops = scene.create("drops on screen");
   drops.add<RectTransform>([&](RectTransform& r) { r.size = params.canvas; });
   const Vec2 spots[] = {{0.2f, 0.7f}, {0.35f, 0.3f}, {0.6f, 0.8f}, {0.75f, 0.45f}, {0.9f, 0.2f}};

@@ -6,6 +6,7 @@
 // who touches it the underwater fog), and the scene's fog set to the
 // above-water look.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -24,6 +25,9 @@ struct WaterParams {
   // The weapon buttons that take no touches under water; each carries an image.
   std::vector<Ref<Button>> weapons{};
   Vec2 canvas{1280.0f, 720.0f};
+  // The way back for a player in the water: a tall marker standing here (the
+  // raft's middle, on the deck), shown while the player is in the water; none without.
+  std::optional<Vec3> wayBack{};
 };
 
 struct WaterImmersion {
