@@ -573,10 +573,22 @@ void FrontEnd::applyDeviceRequests() {
   }
 }
 
-// The focused button of a screen moved through by keys or pad: a bright frame round it.
+// The focused button of a screen moved through by keys or pad: a bright frame
+// round it. While playing, each control shows the key or pad button that
+// performs it, in a tag along its top edge.
 void FrontEnd::drawFocus(const HudCanvas& c) {
   const Vec2& canvas = c.size;
   if (settingsScreen_.isOpen()) return;
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  for (const PlayerControls::Prompt& p : input_.controls().prompts()) {
+    const Rect r = p.button->gameObject().get<RectTransform>()->rectOn(canvas);
+    const float size = 15.0f;
+    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0.0f, p.text.c_str());
+    const ImVec2 at(c.origin.x + (r.min.x + r.max.x - extent.x) * 0.5f, c.origin.y + canvas.y - r.max.y + 3.0f);
+    draw.AddRectFilled(ImVec2(at.x - 4.0f, at.y - 1.0f), ImVec2(at.x + extent.x + 4.0f, at.y + extent.y + 1.0f),
+                       IM_COL32(0, 0, 0, 150), 4.0f);
+    draw.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 240, 200, 255), p.text.c_str());
+  }
   const Button* b = input_.focusedButton();
   if (!b) return;
   const Rect r = b->gameObject().get<RectTransform>()->rectOn(canvas);

@@ -260,6 +260,25 @@ void PlayerControls::back() {
   tap(buttonCalling(scene, kInventory, "resumebutton"));
 }
 
+std::vector<PlayerControls::Prompt> PlayerControls::prompts() const {
+  std::vector<Prompt> out;
+  if (screenUp()) return out;
+  const Scene& scene = engine_.scene();
+  const InputDevice device = lastDevice_;
+  const auto add = [&](const Button* b, Action action, const char* before = "") {
+    const std::string& input = bindings.of(action, device);
+    if (b && b->usable() && !input.empty()) out.push_back({b, before + promptFor(device, input)});
+  };
+  add(buttonCalling(scene, "InstantiateHook", "PressForceApply"), Action::Throw, "Hold ");
+  add(buttonCalling(scene, kInventory, "StopTimeWhenrefill"), Action::Inventory);
+  add(buttonCalling(scene, kInventory, "Pausebutton"), Action::Pause);
+  add(buttonCalling(scene, "QuestManager", "QuestBuild"), Action::BuildThrust);
+  add(buttonCalling(scene, "BiteAttackShark", "attackOnShark"), Action::BuildThrust);
+  constexpr Action kTools[] = {Action::ToolHook, Action::ToolHammer, Action::ToolSpear};
+  for (std::size_t i = 0; i < kToolButtons.size(); ++i) add(buttonNamed(scene, kToolButtons[i]), kTools[i]);
+  return out;
+}
+
 Button* PlayerControls::focusedButton() {
   if (!navigating_ || !screenUp()) return nullptr;
   return focus_.focused(engine_.scene(), canvas());

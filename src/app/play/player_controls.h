@@ -97,6 +97,14 @@ class PlayerControls {
   // The focused button while the focus is moved by keys or pad (nullptr
   // while the pointer is in use or no screen is up).
   Button* focusedButton();
+  // The key or pad button that performs each HUD control's action, for the
+  // last device used and the current bindings ("Hold [Space]" on the throw
+  // button, "[Y]" on the inventory's); none while a screen is up.
+  struct Prompt {
+    const Button* button;
+    std::string text;
+  };
+  std::vector<Prompt> prompts() const;
   // The pointer moved: the focus is no longer shown.
   void pointerUsed() { navigating_ = false; }
   // Forget held inputs (the pad in use went away, the window lost focus).
