@@ -138,6 +138,27 @@ TEST_F(Replays, ARecordingWithOnePressTakenOutFailsAtTheNextCheck) {
   EXPECT_NE(run.out.find(line), std::string::npos) << "press dropped before frame " << dropped << "\n" << run.out;
 }
 
+// A scenario's lines that change the game are recorded at their frames and
+// run again on playback; its expectations are the scenario's own business.
+TEST_F(Replays, AScenarioRecordedHeadlessPlaysBack) {
+  const fs::path file = dir() / "catch.twr";
+  const ProgramRun run = runProgram(
+      TIDEWRACK_BINARY,
+      {"--headless", "--scenario", TIDEWRACK_SOURCE_DIR "/docs/screenshots/catch.scn", "--store", ":memory:", "--record",
+       file.string()},
+      dir());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const Recording r = readRecording(file);
+  EXPECT_EQ(r.header.startScene, -1);
+  long lines = 0;
+  for (const ReplayFrame& f : r.frames)
+    for (const InputEvent& e : f.events) lines += e.kind == InputKind::Script;
+  EXPECT_GE(lines, 2);
+  const ProgramRun played = replay(file);
+  EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+  EXPECT_NE(played.out.find("checks matched"), std::string::npos) << played.out;
+}
+
 TEST_F(Replays, FilesThatCannotBePlayedAreOneLine) {
   const fs::path game = recorded("60");
   const std::string whole = [&] {

@@ -1,10 +1,10 @@
 #pragma once
 // A bot that plays the game the way a player does: it sees what is on the
 // screen and in the world (buttons, gauges, labels, debris, the shark) and
-// acts only through a player's inputs, handed to PlayerInput as a front end hands them (so a
-// recording of its game plays back without it): taps on buttons the pointer reaches,
-// holding and letting go of the throw button, turning the view and walking
-// with the joystick. It changes nothing else.
+// acts only through a player's inputs, handed to PlayerInput as a front end
+// hands them (so a recording of its game plays back without it): taps on
+// buttons the pointer reaches, holding and letting go of the throw button,
+// turning the view and walking with the joystick. It changes nothing else.
 //
 // In the menu it continues a saved game (or starts a new one when none is
 // left to play). In a game, by priority: it leaves a paused or cleared

@@ -66,6 +66,8 @@ class ReplayWriter {
   void digest(const StateDigest& d);
   // The run ended; the file is closed.
   void finish();
+  // Input handed over since the last frame (it is dropped if no frame follows).
+  bool hasPendingInput() const { return !pending_.empty(); }
   // Bytes written so far.
   std::uint64_t size() const { return written_; }
 

@@ -86,8 +86,9 @@ void ReplayRecorder::endOfFrame() {
 void ReplayRecorder::finish() {
   if (finished_) return;
   finished_ = true;
-  // Where the run ended is checked too.
-  if (!lastFrameChecked_ && engine_.frameCount() > 0) writer_.digest(digestOf(engine_));
+  // Where the run ended is checked too, unless input came after its last
+  // frame (a scenario's last line): the state then holds what no frame played.
+  if (!lastFrameChecked_ && engine_.frameCount() > 0 && !writer_.hasPendingInput()) writer_.digest(digestOf(engine_));
   writer_.finish();
   if (PlayerInput* input = engine_.service<PlayerInput>()) input->setListener(nullptr);
   Device::of(engine_).pinNetworkAnswer(std::nullopt);
