@@ -39,10 +39,6 @@ ReplayRecorder* ReplayRecorder::start(Engine& engine, const Settings& settings, 
   return &r;
 }
 
-ReplayRecorder::~ReplayRecorder() {
-  if (PlayerInput* input = engine_.service<PlayerInput>()) input->setListener(nullptr);
-}
-
 void ReplayRecorder::handed(const InputEvent& e) {
   if (finished_) return;
   // The window reports the canvas every turn; setting it again changes nothing.

@@ -36,11 +36,12 @@ class ReplayRecorder : public FrameSystem, public InputListener {
   static ReplayRecorder* of(Engine& engine) { return engine.service<ReplayRecorder>(); }
 
   explicit ReplayRecorder(Engine& engine) : engine_(engine) {}
-  ~ReplayRecorder() override;
 
   void handed(const InputEvent& e) override;
   void endOfFrame() override;
-  // The last digest and the end mark; later frames are not recorded.
+  // The last digest and the end mark; later frames are not recorded, and
+  // PlayerInput no longer tells the recorder anything (the engine shuts down
+  // before it destroys its services).
   void finish();
   void shutdown() override { finish(); }
 
