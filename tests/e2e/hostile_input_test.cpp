@@ -164,7 +164,7 @@ TEST(HostileInput, EachIsOneMessageAndItsExitCodeAndTheSavedGameIsKept) {
       {"settings key too long", {"--settings", "{file}"}, std::string(200000, 'k') + " = 1\n", "is 200000 characters long; a key has at most 128", 2},
       {"many unknown keys, warned at once", {"--settings", "{file}"}, [] {
          std::string keys;
-         for (int i = 0; i < 10000; ++i) keys += "k" + std::to_string(i) + std::string(50, 'x') + " = 1\n";
+         for (int i = 0; i < 10000; ++i) keys.append("k").append(std::to_string(i)).append(50, 'x').append(" = 1\n");
          return keys;
        }(), "warning: 9990 more unknown settings keys", 0},
       {"settings that are a process's memory", {"--settings", "/proc/self/mem"}, "", "settings file \"/proc/self/mem\": cannot be read", 2},

@@ -65,7 +65,8 @@ std::string padButtonLabel(std::string_view button) {
 
 std::string promptFor(InputDevice device, std::string_view input) {
   if (input.empty()) return "[unbound]";
-  return "[" + (device == InputDevice::Pad ? padButtonLabel(input) : std::string(input)) + "]";
+  const std::string label = device == InputDevice::Pad ? padButtonLabel(input) : std::string(input);
+  return "[" + label + "]";
 }
 
 std::optional<Action> Bindings::holder(InputDevice device, std::string_view input) const {

@@ -42,7 +42,7 @@ std::optional<std::vector<ads::SecondaryAdSdk::Placement>> parsePlacements(std::
     const std::string id(trim(std::string_view(entry).substr(0, eq)));
     const auto seconds = eq == std::string::npos ? std::nullopt : parseNumber(trim(std::string_view(entry).substr(eq + 1)));
     if (id.empty() || !seconds || !(*seconds >= 0 && *seconds <= kLongest)) {
-      error = "\"" + printable(entry) + "\" is not PLACEMENT=SECONDS (seconds from 0 to 3600)";
+      error = std::string("\"").append(printable(entry)).append("\" is not PLACEMENT=SECONDS (seconds from 0 to 3600)");
       return std::nullopt;
     }
     out.push_back({id, *seconds, true});

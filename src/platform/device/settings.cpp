@@ -163,8 +163,6 @@ std::size_t tooDeepLine(std::string_view text, int most) {
   return 0;
 }
 
-constexpr std::size_t kMaxFileBytes = Settings::kMaxFileBytes;
-constexpr int kMaxDepth = Settings::kMaxDepth;
 constexpr std::size_t kMaxKeyLength = Settings::kMaxKeyLength;
 
 }  // namespace
