@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/presentation/offscreencue.h"
 #include "game/shark/biteattackshark.h"
 #include "game/state/tags.h"
 #include "platform/addons/path_follower.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/content/content.h"
 
 namespace tw {
@@ -88,6 +90,22 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
     f.speed = params.pathSpeed;
   });
   if (Button* thrust = params.spearButton.get()) thrust->onClick.addListener(behaviour, "attackOnShark");
+
+  // A bite from behind or aside says which way to turn, at that edge of the screen.
+  GameObject& cue = scene.create("bite cue");
+  cue.add<RectTransform>([](RectTransform& r) {
+    r.anchor = Vec2(0.7f, 0.55f);
+    r.size = Vec2(220.0f, 36.0f);
+  });
+  Text& cueText = cue.add<Text>([](Text& t) { t.fontSize = 20; });
+  cue.setActive(false);
+  shark.add<OffscreenCue>([&](OffscreenCue& c) {
+    c.target = &shark;
+    c.viewer = params.player;
+    c.during = &blood;
+    c.cue = &cue;
+    c.label = &cueText;
+  });
   return &behaviour;
 }
 
