@@ -2,12 +2,13 @@
 #   make play   install what is needed, build, and run the game in a window
 #   make test   install what is needed, build, and run every test
 # Other targets: game, build, headless (a bot plays), novice (a simple player's first quest), bench, asan, tsan,
-# fuzz, soak, clean.
+# fuzz, soak, web (the game in the browser, in build/web), web-test (its tests in headless
+# Chromium), clean.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build game play headless novice test asan tsan fuzz soak bench clean
+.PHONY: deps build game play headless novice test asan tsan fuzz soak bench web web-deps web-test clean
 
 deps:
 	./scripts/install-deps
@@ -71,6 +72,21 @@ soak: game
 
 bench: build
 	for b in build/$(PRESET)/bench/bench_*; do $$b; done
+
+# The browser build: emscripten, the libraries built from Debian's sources
+# (cached in build/web-deps), then the game into build/web/.
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
+web-deps:
+	./scripts/install-deps --web
+	JOBS=$(JOBS) ./scripts/build-web-deps
+
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+
+# Serves build/web on 127.0.0.1 and plays it in Debian's Chromium, headless.
+web-test: web
+	node tests/web/run_tests.mjs
 
 clean:
 	rm -rf build

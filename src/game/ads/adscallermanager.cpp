@@ -1,6 +1,8 @@
 #include "game/ads/adscallermanager.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "game/ads/ad_settings.h"
@@ -40,8 +42,18 @@ ads::AdRequest newRequest() {
 // An amount as a player would write it: 1, 2.5, 1000000.
 std::string amountText(double amount) {
   char buf[64];
+#ifdef _LIBCPP_VERSION
+  // The browser build's C++ library has no to_chars for floating point: the
+  // fewest decimals that read back as the same amount.
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    const int length = std::snprintf(buf, sizeof buf, "%.*f", decimals, amount);
+    if (length > 0 && length < int(sizeof buf) && std::strtod(buf, nullptr) == amount) return std::string(buf, length);
+  }
+  return std::to_string(amount);
+#else
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(amount);
+#endif
 }
 
 // Event arguments from the text of a by-name call.

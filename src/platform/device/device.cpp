@@ -46,6 +46,7 @@ bool Device::internetReachable() const {
 }
 
 bool Device::lookAtInterfaces() const {
+  if (autoProbe_) return autoProbe_();
   const double now = steadySeconds();
   if (autoCheckedAt_ < 0 || now - autoCheckedAt_ >= kInterfaceCacheSeconds) {
     ifaddrs* list = nullptr;

@@ -4,6 +4,7 @@
 // Headless runs and tests set them; the window front end reads and drives them.
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class Device {
   std::optional<bool> pinnedNetworkAnswer() const { return pinned_; }
   // What the interfaces say now, cached as Auto caches it.
   bool lookAtInterfaces() const;
+  // What Auto asks instead of the machine's interfaces (a browser's own
+  // online flag); an empty function goes back to the interfaces.
+  void setAutoReachability(std::function<bool()> probe) { autoProbe_ = std::move(probe); }
 
   // ---- platform and hardware ----
   PlatformKind platform() const { return platform_; }
@@ -108,6 +112,7 @@ class Device {
   mutable double autoCheckedAt_ = -1.0;
   mutable bool autoReachable_ = false;
   std::optional<bool> pinned_;
+  std::function<bool()> autoProbe_;
 };
 
 namespace detail {

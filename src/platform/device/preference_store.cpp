@@ -593,6 +593,7 @@ bool PreferenceStore::writeOut(int busyWaitMs) {
     const int rc = db_->write(wipePending_, dirty_);
     sqlite3_busy_timeout(db_->handle, kFrameBusyWaitMs);
     if (report_ && rc == SQLITE_OK) *report_ << "store: saved frame " << frame << std::endl;
+    if (rc == SQLITE_OK) ++savesCommitted_;
     // Another program holds the file (a backup, a database tool): everything stays dirty.
     if (isLock(rc)) return false;
     if (rc != SQLITE_OK) {

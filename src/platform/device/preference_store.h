@@ -74,6 +74,9 @@ class PreferenceStore : public FrameSystem {
   // Why the store refused its path (see above), or empty.
   const std::string& refusal() const { return refusal_; }
   const std::string& path() const { return path_; }
+  // Transactions committed to the file so far: a front end that keeps the
+  // file somewhere slower (a browser's storage) copies it on each new one.
+  long savesCommitted() const { return savesCommitted_; }
   // Write two lines to `out` for every save to the file, each flushed at once:
   // "store: saving frame F: [wipe] key=value ..." before the transaction and
   // "store: saved frame F" once it has committed. A process killed at any
@@ -147,6 +150,7 @@ class PreferenceStore : public FrameSystem {
   std::unique_ptr<Db> db_;
   std::unique_ptr<Db> candidate_;  // opened for writes, not yet made ready
   std::ostream* report_ = nullptr;
+  long savesCommitted_ = 0;
 };
 
 // The default location: $XDG_DATA_HOME/tidewrack/prefs.db, else ~/.local/share/tidewrack/prefs.db.

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 
 // toml++ compiles slowly; it stays in this file.
 #define TOML_ENABLE_FORMATTERS 0
@@ -44,9 +47,27 @@ std::string quote(std::string_view text) {
 
 template <class T>
 bool parseWhole(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
+#ifdef _LIBCPP_VERSION
+  // The browser build's C++ library (LLVM's, as emscripten ships it) has no
+  // from_chars for floating point: strtod, held to what from_chars takes
+  // (no leading blank or plus sign, no hexadecimal prefix).
+  if constexpr (std::is_floating_point_v<T>) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+    const std::string digits(text);
+    if (digits.find_first_of("xX") != std::string::npos) return false;
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(digits.c_str(), &stop);
+    if (errno == ERANGE || stop != digits.c_str() + digits.size()) return false;
+    out = static_cast<T>(v);
+    return true;
+  } else
+#endif
+  {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+  }
 }
 
 // toml++ 3.3 asks "is this whitespace?" of characters beyond ASCII through a
