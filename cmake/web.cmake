@@ -17,6 +17,8 @@ include_directories(SYSTEM ${inc} ${PROJECT_SOURCE_DIR}/cmake/web-compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(Threads::Threads INTERFACE IMPORTED)
+# WebGL 2 comes with emscripten's own libraries: nothing to link.
+add_library(OpenGL::OpenGL INTERFACE IMPORTED)
 add_library(glm::glm INTERFACE IMPORTED)
 add_library(SDL2::SDL2 STATIC IMPORTED)
 set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION ${lib}/libSDL2.a INTERFACE_INCLUDE_DIRECTORIES ${inc}/SDL2)

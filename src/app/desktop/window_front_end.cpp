@@ -16,7 +16,7 @@
 #include "app/desktop/gamepads.h"
 #include "app/desktop/gl_driver.h"
 #include "app/desktop/settings_screen.h"
-#include "app/desktop/sound_output.h"
+#include "app/sound/sound_output.h"
 #include "app/play/frame_source.h"
 #include "app/play/player_input.h"
 #include "app/render/ad_overlay.h"

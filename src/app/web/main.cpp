@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/scenario_runner.h"
+#include "app/play/player_settings.h"
+#include "app/play/scenario_runner.h"
 #include "app/web/page_hooks.h"
 #include "app/web/web_front_end.h"
 #include "game/ads/ad_settings.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     return code;
   }
   engine->loadScene(settings.getInt("run.scene", tw::kStartScene));
-  if (!engine->sceneLoadPending() || !tw::startWebFrontEnd(*engine)) {
+  if (!engine->sceneLoadPending() || !tw::startWebFrontEnd(*engine, tw::PlayerSettings::from(settings))) {
     engine->shutdown();
     finish(2);
     return 2;

@@ -20,11 +20,18 @@ namespace tw {
 namespace {
 
 Engine* page = nullptr;
+Vec2 canvasOrigin{0.0f};
+float canvasScale = 1.0f;
 std::string answer;  // the text the last text hook returned (valid until the next call)
 
 }  // namespace
 
 void installPageHooks(Engine& engine) { page = &engine; }
+
+void reportHudCanvas(const Vec2& origin, float scale) {
+  canvasOrigin = origin;
+  canvasScale = scale;
+}
 
 }  // namespace tw
 
@@ -49,15 +56,15 @@ EMSCRIPTEN_KEEPALIVE double tw_frames() { return tw::page ? double(tw::page->fra
 EMSCRIPTEN_KEEPALIVE const char* tw_ui_rect(const char* name) {
   tw::answer.clear();
   if (!tw::page) return tw::answer.c_str();
-  const tw::Device& device = tw::Device::of(*tw::page);
-  const tw::Vec2 canvas = device.canvasSize();
-  const float scale = canvas.y > 0.0f ? float(device.screenHeight()) / canvas.y : 1.0f;
+  const tw::Vec2 canvas = tw::Device::of(*tw::page).canvasSize();
+  const tw::Vec2 o = tw::canvasOrigin;
+  const float scale = tw::canvasScale;
   for (tw::GameObject* object : tw::page->scene().allObjects()) {
     const tw::RectTransform* rect = object->get<tw::RectTransform>();
     if (!object->activeInHierarchy() || !rect || !rect->enabled() || object->name() != name) continue;
     const tw::Rect r = rect->rectOn(canvas);
     char text[96];
-    std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.min.x * scale, (canvas.y - r.max.y) * scale,
+    std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", (o.x + r.min.x) * scale, (o.y + canvas.y - r.max.y) * scale,
                   r.size().x * scale, r.size().y * scale);
     tw::answer = text;
     break;

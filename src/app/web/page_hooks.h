@@ -5,10 +5,15 @@
 // count, a UI element's rectangle on the page, where the player stands and
 // faces, and a template's copy put into the scene (as a scenario's "spawn").
 
+#include "platform/core/math.h"
+
 namespace tw {
 class Engine;
 
 // The engine these hooks read (the page's one game).
 void installPageHooks(Engine& engine);
+// Where the HUD's canvas lies on the page (its top-left corner in canvas
+// units, y down) and CSS pixels per canvas unit; the front end tells.
+void reportHudCanvas(const Vec2& origin, float scale);
 
 }  // namespace tw

@@ -11,23 +11,27 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "app/ad_overlay.h"
-#include "app/clip_clock.h"
-#include "app/hud.h"
-#include "app/player_controls.h"
-#include "app/renderer.h"
-#include "app/sound_output.h"
+#include "app/play/player_controls.h"
+#include "app/play/player_settings.h"
+#include "app/render/ad_overlay.h"
+#include "app/render/clip_clock.h"
+#include "app/render/hud.h"
+#include "app/render/renderer.h"
+#include "app/sound/sound_output.h"
 #include "app/web/browser.h"
+#include "app/web/page_hooks.h"
 #include "app/web/touch_router.h"
+#include "platform/addons/first_person_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
+#include "platform/media/camera.h"
 #include "platform/media/render_settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 // See sdl_library_deps.js.
 extern "C" void tw_keep_sdl_library_deps();
@@ -38,12 +42,6 @@ namespace {
 // The page's data package puts the font at its Debian path, as on the desktop.
 constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kHudFontPixels = 24.0f;
-// The HUD's canvas is this many units high, drawn scaled by the page's height
-// / this, as in the desktop window; but where the desktop window keeps one
-// unit a pixel below that height, the page shrinks the canvas too, since a
-// phone held sideways is 360 to 430 CSS pixels high and the game's screens are
-// laid out on 1280 x 720 units: unshrunk, its buttons would lie off the screen.
-constexpr float kCanvasHeight = 720.0f;
 constexpr double kLongestFrame = 0.25;  // a stalled page counts as this much time
 constexpr const char* kNetworkToggleKey = "F6";
 
@@ -57,7 +55,8 @@ class WebDraw : public FrameSystem {
 
 class WebFrontEnd {
  public:
-  explicit WebFrontEnd(Engine& engine) : engine_(engine), controls_(engine), touches_(engine) {}
+  WebFrontEnd(Engine& engine, const PlayerSettings& player)
+      : engine_(engine), player_(player), controls_(engine), touches_(engine) {}
   bool open();
   // One animation frame.
   void turn();
@@ -65,18 +64,19 @@ class WebFrontEnd {
 
  private:
   void fitWindow();
-  void readEvents();
+  HudCanvas canvas() const;
+  // A point in CSS pixels (y down) in canvas units (y up, like the UI's rects).
+  Vec2 toCanvas(const HudCanvas& c, float x, float y) const;
+  void readEvents(double seconds);
   void handle(const SDL_Event& e);
   void pointerButton(bool down);
-  float canvasScale() const { return float(height_) / kCanvasHeight; }
-  Vec2 canvasSize() const { return Vec2(float(width_), float(height_)) / canvasScale(); }
-  // A point in CSS pixels (y down) in canvas units (y up).
-  Vec2 toCanvas(float x, float y) const;
   void fitFont(float pixelsPerUnit);
+  void drawFocus(const HudCanvas& c);
   void applyDeviceRequests();
   void saveIfStored();
 
   Engine& engine_;
+  PlayerSettings player_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool hudFont_ = false;
@@ -98,14 +98,11 @@ class WebFrontEnd {
   bool mouseDown_ = false;
   bool pressLatched_ = false;
   bool wentDownThisTurn_ = false;
-  bool lookButtonDown_ = false;
-  bool touchedLast_ = false;  // the last pointer input was a finger: ImGui sees no mouse
-
-  std::set<std::string> downThisTurn_;
-  std::vector<std::string> deferredUps_;
+  bool lookButtonDown_ = false;  // the right mouse button: mouse look
+  bool touchedLast_ = false;     // the last pointer input was a finger: ImGui sees no mouse
 
   bool seenFullScreen_ = false;
-  int seenWidth_ = 0, seenHeight_ = 0, seenVibrations_ = 0;
+  int seenVibrations_ = 0;
 };
 
 void WebDraw::draw() {
@@ -150,13 +147,16 @@ bool WebFrontEnd::open() {
 
   tw_keep_sdl_library_deps();
   sound_.open();
+  sound_.setVolumes(float(player_.masterVolume) / 100.0f, float(player_.musicVolume) / 100.0f,
+                    float(player_.effectsVolume) / 100.0f);
+  controls_.bindings = player_.bindings;
+  controls_.lookSettings = {float(player_.mouseSensitivity), float(player_.stickSensitivity), player_.invertY};
+
   Device& device = Device::of(engine_);
   // Auto reachability is the browser's: navigator.onLine and its online/offline events.
   device.setAutoReachability([] { return browser::online(); });
   fitWindow();
   seenFullScreen_ = device.fullScreen();
-  seenWidth_ = device.screenWidth();
-  seenHeight_ = device.screenHeight();
   seenVibrations_ = device.vibrationCount();
 
   WebDraw* step = engine_.service<WebDraw>();
@@ -166,35 +166,45 @@ bool WebFrontEnd::open() {
 }
 
 // The canvas follows the page's layout (CSS pixels); the drawable is that
-// times the display's pixel ratio. The device learns the new size as the
-// screen's, full screen or not.
+// times the display's pixel ratio. The device learns the page's size as the
+// screen's, in full screen or not, and the HUD's canvas.
 void WebFrontEnd::fitWindow() {
   int width = 0, height = 0;
   browser::canvasSize(width, height);
-  const bool full = browser::fullScreen();
-  Device& device = Device::of(engine_);
   if (width != width_ || height != height_ || firstFrame_) {
     width_ = width;
     height_ = height;
     SDL_SetWindowSize(window_, width_, height_);
   }
+  Device& device = Device::of(engine_);
+  const bool full = browser::fullScreen();
   if (device.screenWidth() != width_ || device.screenHeight() != height_ || device.fullScreen() != full) {
     device.setResolution(width_, height_, full);
     seenFullScreen_ = full;
-    seenWidth_ = width_;
-    seenHeight_ = height_;
   }
-  device.setCanvasSize(canvasSize());
+  const HudCanvas c = canvas();
+  device.setCanvasSize(c.size);
+  reportHudCanvas(c.origin, c.scale);
 }
 
-Vec2 WebFrontEnd::toCanvas(float x, float y) const {
-  const float scale = canvasScale();
-  return Vec2(x / scale, canvasSize().y - y / scale);
+// Letterboxed at every size: a page smaller than the desktop's least
+// letterboxed window is measured as that window, scaled down.
+HudCanvas WebFrontEnd::canvas() const {
+  const float grow = std::max({1.0f, float(kHudSmallestWidth) / float(width_), float(kHudSmallestHeight) / float(height_)});
+  HudCanvas c = hudCanvasFor(int(std::ceil(float(width_) * grow)), int(std::ceil(float(height_) * grow)), player_.hudScale);
+  c.scale /= grow;
+  return c;
+}
+
+Vec2 WebFrontEnd::toCanvas(const HudCanvas& c, float x, float y) const {
+  return Vec2(x / c.scale - c.origin.x, c.size.y - (y / c.scale - c.origin.y));
 }
 
 void WebFrontEnd::turn() {
   // A hidden page runs nothing, and its time away is not game time.
   if (browser::hidden()) {
+    if (!wasHidden_) controls_.releaseAll();
+    touches_.cancelAll();
     wasHidden_ = true;
     return;
   }
@@ -205,17 +215,15 @@ void WebFrontEnd::turn() {
   wasHidden_ = false;
   fitWindow();
   firstFrame_ = false;
-  readEvents();
+  readEvents(seconds);
   engine_.frame(seconds);
   sound_.playNew(engine_.scene());
   saveIfStored();
   applyDeviceRequests();
 }
 
-void WebFrontEnd::readEvents() {
-  for (const std::string& key : deferredUps_) engine_.input().queueKeyUp(key);
-  deferredUps_.clear();
-  downThisTurn_.clear();
+void WebFrontEnd::readEvents(double seconds) {
+  controls_.beginTurn();
   wentDownThisTurn_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -223,13 +231,15 @@ void WebFrontEnd::readEvents() {
       ImGui_ImplSDL2_ProcessEvent(&e);
     handle(e);
   }
-  const Vec2 canvas = canvasSize();
-  const Vec2 mouse = toCanvas(mouse_.x, mouse_.y);
+  const HudCanvas c = canvas();
+  const Vec2 mouse = toCanvas(c, mouse_.x, mouse_.y);
   // The game's one pointer: the pointer finger while one is down (or has just tapped), else the mouse.
   const bool touchPress = touches_.takePointerPress();
   if (touches_.pointerHeld() || touchPress) engine_.input().setPointer(touches_.pointerAt(), true);
   else engine_.input().setPointer(mouse, mouseDown_ || pressLatched_);
-  controls_.pointer(mouse, wentDownThisTurn_, mouseDown_, canvas);
+  controls_.pointer(mouse, wentDownThisTurn_, mouseDown_, c.size);
+  controls_.padSticks(Vec2(0.0f), Vec2(0.0f));
+  controls_.endTurn(seconds);
 }
 
 void WebFrontEnd::pointerButton(bool down) {
@@ -240,25 +250,20 @@ void WebFrontEnd::pointerButton(bool down) {
 void WebFrontEnd::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        std::string name = SDL_GetKeyName(e.key.keysym.sym);
-        if (name.empty()) break;
-        if (name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
-        controls_.keyDown(name);
-        downThisTurn_.insert(name);
-        engine_.input().queueKeyDown(std::move(name));
-      }
-      break;
     case SDL_KEYUP: {
-      std::string name = SDL_GetKeyName(e.key.keysym.sym);
-      if (downThisTurn_.count(name)) deferredUps_.push_back(std::move(name));
-      else engine_.input().queueKeyUp(name);
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.repeat) break;
+      const std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      if (name.empty()) break;
+      if (down && name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
+      controls_.key(name, down);
       break;
     }
     // Mouse events made up from touches are skipped: the finger events carry them.
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       touchedLast_ = false;
+      controls_.pointerUsed();
       mouse_ = Vec2(float(e.motion.x), float(e.motion.y));
       if (lookButtonDown_) controls_.look(float(e.motion.xrel), float(e.motion.yrel));
       break;
@@ -266,6 +271,7 @@ void WebFrontEnd::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       touchedLast_ = false;
+      controls_.pointerUsed();
       if (e.button.button == SDL_BUTTON_LEFT) {
         mouse_ = Vec2(float(e.button.x), float(e.button.y));
         pointerButton(e.type == SDL_MOUSEBUTTONDOWN);
@@ -277,15 +283,20 @@ void WebFrontEnd::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       touchedLast_ = true;
-      const Vec2 at = toCanvas(e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+      controls_.pointerUsed();
+      const HudCanvas c = canvas();
+      const Vec2 at = toCanvas(c, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
       const long finger = long(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN) touches_.down(finger, at, canvasSize());
-      else if (e.type == SDL_FINGERUP) touches_.up(finger, at, canvasSize());
-      else touches_.move(finger, at, canvasSize());
+      if (e.type == SDL_FINGERDOWN) touches_.down(finger, at, c.size);
+      else if (e.type == SDL_FINGERUP) touches_.up(finger, at, c.size);
+      else touches_.move(finger, at, c.size);
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touches_.cancelAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        controls_.releaseAll();
+        touches_.cancelAll();
+      }
       break;
     default:
       break;
@@ -308,25 +319,44 @@ void WebFrontEnd::drawFrame() {
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
   static const RenderSettings kDefaults;
   const RenderSettings* settings = engine_.service<RenderSettings>();
+  // The player's field of view is that of the first-person player's eyes; other cameras keep theirs.
+  renderer_.fieldOfView = 0.0f;
+  const FirstPersonController* player = engine_.scene().findComponent<FirstPersonController>();
+  if (const Camera* camera = Camera::active(engine_.scene());
+      camera && player && player->isActiveAndEnabled() && player->view.get() == &camera->gameObject())
+    renderer_.fieldOfView = float(player_.fieldOfView);
   renderer_.draw(engine_.scene(), settings ? *settings : kDefaults, engine_.time(), drawnWidth_, drawnHeight_);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // ImGui's display is the whole page; the HUD's canvas sits in it at its origin.
   ImGuiIO& io = ImGui::GetIO();
-  const Vec2 screen = canvasSize();
-  const float scale = canvasScale();
-  io.DisplaySize = ImVec2(screen.x, screen.y);
-  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / screen.x, float(drawnHeight_) / screen.y);
-  fitFont(float(drawnHeight_) / screen.y);
+  const HudCanvas c = canvas();
+  io.DisplaySize = ImVec2(c.window.x, c.window.y);
+  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / c.window.x, float(drawnHeight_) / c.window.y);
+  fitFont(float(drawnHeight_) / c.window.y);
   // Fingers press buttons through the touch router; ImGui sees the mouse only.
-  io.MousePos = touchedLast_ ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(mouse_.x / scale, mouse_.y / scale);
+  io.MousePos = touchedLast_ ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(mouse_.x / c.scale, mouse_.y / c.scale);
   io.MouseDown[0] = !touchedLast_ && (mouseDown_ || pressLatched_);
   pressLatched_ = false;
   ImGui::NewFrame();
-  drawHud(engine_.scene(), screen, engine_.time(), hudClips_);
-  drawAds(engine_, screen);
+  drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window);
+  drawFocus(c);
+  drawAds(engine_, c.window);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// The focused button of a screen moved through by keys: a bright frame round it.
+void WebFrontEnd::drawFocus(const HudCanvas& c) {
+  const Button* b = controls_.focusedButton();
+  if (!b) return;
+  const Rect r = b->gameObject().get<RectTransform>()->rectOn(c.size);
+  const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
+  const Vec2 o = c.origin;
+  ImGui::GetForegroundDrawList()->AddRect(ImVec2(o.x + r.min.x - 4.0f, o.y + c.size.y - r.max.y - 4.0f),
+                                          ImVec2(o.x + r.max.x + 4.0f, o.y + c.size.y - r.min.y + 4.0f),
+                                          IM_COL32(255, 220, 90, int(255.0f * glow)), 8.0f, 0, 4.0f);
 }
 
 // Each committed save goes on to IndexedDB at once.
@@ -348,7 +378,9 @@ void WebFrontEnd::applyDeviceRequests() {
   }
   if (device->vibrationCount() != seenVibrations_) {
     seenVibrations_ = device->vibrationCount();
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate(250); });
+    EM_ASM({
+      if (navigator.vibrate) navigator.vibrate(250);
+    });
   }
 }
 
@@ -356,9 +388,9 @@ void runTurn(void* frontEnd) { static_cast<WebFrontEnd*>(frontEnd)->turn(); }
 
 }  // namespace
 
-bool startWebFrontEnd(Engine& engine) {
+bool startWebFrontEnd(Engine& engine, const PlayerSettings& player) {
   // Lives as long as the page.
-  auto* frontEnd = new WebFrontEnd(engine);
+  auto* frontEnd = new WebFrontEnd(engine, player);
   if (!frontEnd->open()) return false;
   emscripten_set_main_loop_arg(runTurn, frontEnd, 0, false);
   return true;

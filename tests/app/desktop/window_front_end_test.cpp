@@ -19,7 +19,7 @@
 
 #include "app/play/player_controls.h"
 #include "app/play/scenario_runner.h"
-#include "app/desktop/sound_output.h"
+#include "app/sound/sound_output.h"
 #include "game/inventory/menuinventory.h"
 #include "platform/addons/first_person_controller.h"
 #include "platform/addons/joystick.h"

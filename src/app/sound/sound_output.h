@@ -1,11 +1,12 @@
 #pragma once
-// Sound out of the window front end. Audio sources only record the one-shots
-// they were asked to play (clips are names), so each new one-shot is heard as
-// its clip's sound from the sound bank, synthesised when the device opens, at
-// the recorded volume; a looping source (music, the sea) sounds round and
-// round while it is active and enabled, at its volume as it stands. Each
-// sound answers to its source's channel: effects, music or ambience. Without
-// an audio device the game runs silent.
+// Sound out of the window and the browser front ends, through SDL's audio
+// (Web Audio in the browser). Audio sources only record the one-shots they
+// were asked to play (clips are names), so each new one-shot is heard as its
+// clip's sound from the sound bank, synthesised when the device opens, at the
+// recorded volume; a looping source (music, the sea) sounds round and round
+// while it is active and enabled, at its volume as it stands. Each sound
+// answers to its source's channel: effects, music or ambience. Without an
+// audio device the game runs silent.
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/sound_output.h"
+#include "app/sound/sound_output.h"
 
 #include <algorithm>
 #include <string>
