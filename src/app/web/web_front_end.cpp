@@ -149,6 +149,7 @@ bool WebFrontEnd::open() {
   sound_.open();
   sound_.setVolumes(float(player_.masterVolume) / 100.0f, float(player_.musicVolume) / 100.0f,
                     float(player_.effectsVolume) / 100.0f);
+  sound_.setAmbienceVolume(float(player_.ambienceVolume) / 100.0f);
   controls_.bindings = player_.bindings;
   controls_.lookSettings = {float(player_.mouseSensitivity), float(player_.stickSensitivity), player_.invertY};
 

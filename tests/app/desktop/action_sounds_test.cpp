@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/sound_output.h"
+#include "app/sound/sound_output.h"
 #include "app/play/scenario_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
