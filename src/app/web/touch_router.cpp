@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/play/player_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/pointer_hit.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_input.h"
 
 namespace tw {
 
@@ -23,7 +23,7 @@ void TouchRouter::down(long finger, const Vec2& at, const Vec2& screen) {
     steer(*stick, at, screen);
   } else if (Button* button = buttonAtPointer(scene, screen, at)) {
     job.button = button;
-    UiInput::current().queue(*button, PointerAction::Press);
+    input_.button(*button, PointerAction::Press);
   } else if (!pointerFinger_) {
     job.pointer = true;
     pointerFinger_ = finger;
@@ -47,8 +47,8 @@ void TouchRouter::up(long finger, const Vec2& at, const Vec2& screen) {
 }
 
 void TouchRouter::lift(std::map<long, Job>::iterator it) {
-  if (Joystick* stick = it->second.stick.get()) stick->release();
-  if (Button* button = it->second.button.get()) UiInput::current().queue(*button, PointerAction::Release);
+  if (Joystick* stick = it->second.stick.get()) input_.releaseStick(*stick);
+  if (Button* button = it->second.button.get()) input_.button(*button, PointerAction::Release);
   if (it->second.pointer) pointerFinger_.reset();
   jobs_.erase(it);
 }
@@ -64,12 +64,12 @@ bool TouchRouter::takePointerPress() {
 }
 
 // Full deflection at the rim of the stick's circle.
-void TouchRouter::steer(Joystick& stick, const Vec2& at, const Vec2& screen) const {
+void TouchRouter::steer(Joystick& stick, const Vec2& at, const Vec2& screen) {
   const RectTransform* rect = stick.gameObject().get<RectTransform>();
   if (!rect) return;
   const Rect r = rect->rectOn(screen);
   const float radius = std::max(1.0f, std::min(r.size().x, r.size().y) * 0.5f);
-  stick.setValue((at - r.centre()) / radius);
+  input_.stick(stick, (at - r.centre()) / radius);
 }
 
 }  // namespace tw

@@ -9,7 +9,8 @@
 //                             pad, and whatever reads the pointer) while no
 //                             other finger is; a further finger there is left out.
 // So a thumb walks with the stick, the other drags the look pad, and a third
-// holds Throw, all at once. Positions are in canvas units, y up, like the UI's rects.
+// holds Throw, all at once. Positions are in canvas units, y up, like the UI's
+// rects; what the fingers do reaches the game through PlayerInput.
 
 #include <map>
 #include <optional>
@@ -22,10 +23,11 @@
 namespace tw {
 
 class Engine;
+class PlayerInput;
 
 class TouchRouter {
  public:
-  explicit TouchRouter(Engine& engine) : engine_(engine) {}
+  TouchRouter(Engine& engine, PlayerInput& input) : engine_(engine), input_(input) {}
 
   void down(long finger, const Vec2& at, const Vec2& screen);
   void move(long finger, const Vec2& at, const Vec2& screen);
@@ -48,9 +50,10 @@ class TouchRouter {
     bool pointer = false;
   };
   void lift(std::map<long, Job>::iterator it);
-  void steer(Joystick& stick, const Vec2& at, const Vec2& screen) const;
+  void steer(Joystick& stick, const Vec2& at, const Vec2& screen);
 
   Engine& engine_;
+  PlayerInput& input_;
   std::map<long, Job> jobs_;
   std::optional<long> pointerFinger_;
   Vec2 pointerAt_{0.0f};

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/play/player_controls.h"
+#include "app/play/player_input.h"
 #include "app/play/player_settings.h"
 #include "app/render/ad_overlay.h"
 #include "app/render/clip_clock.h"
@@ -56,7 +56,7 @@ class WebDraw : public FrameSystem {
 class WebFrontEnd {
  public:
   WebFrontEnd(Engine& engine, const PlayerSettings& player)
-      : engine_(engine), player_(player), controls_(engine), touches_(engine) {}
+      : engine_(engine), player_(player), input_(PlayerInput::of(engine)), touches_(engine, input_) {}
   bool open();
   // One animation frame.
   void turn();
@@ -83,7 +83,7 @@ class WebFrontEnd {
   float fontPixels_ = kHudFontPixels;
   Renderer renderer_;
   ClipClock hudClips_;
-  PlayerControls controls_;
+  PlayerInput& input_;  // every input reaches the game through it, as from the window
   TouchRouter touches_;
   SoundOutput sound_;
   int width_ = 1, height_ = 1;  // CSS pixels
@@ -150,8 +150,8 @@ bool WebFrontEnd::open() {
   sound_.setVolumes(float(player_.masterVolume) / 100.0f, float(player_.musicVolume) / 100.0f,
                     float(player_.effectsVolume) / 100.0f);
   sound_.setAmbienceVolume(float(player_.ambienceVolume) / 100.0f);
-  controls_.bindings = player_.bindings;
-  controls_.lookSettings = {float(player_.mouseSensitivity), float(player_.stickSensitivity), player_.invertY};
+  input_.setControlSettings(player_.bindings,
+                            {float(player_.mouseSensitivity), float(player_.stickSensitivity), player_.invertY});
 
   Device& device = Device::of(engine_);
   // Auto reachability is the browser's: navigator.onLine and its online/offline events.
@@ -177,14 +177,17 @@ void WebFrontEnd::fitWindow() {
     height_ = height;
     SDL_SetWindowSize(window_, width_, height_);
   }
-  Device& device = Device::of(engine_);
+  const Device& device = Device::of(engine_);
   const bool full = browser::fullScreen();
-  if (device.screenWidth() != width_ || device.screenHeight() != height_ || device.fullScreen() != full) {
-    device.setResolution(width_, height_, full);
+  if (firstFrame_) {
+    input_.screen(width_, height_, width_, height_, full);
+    seenFullScreen_ = full;
+  } else if (device.screenWidth() != width_ || device.screenHeight() != height_ || device.fullScreen() != full) {
+    input_.resolution(width_, height_, full);
     seenFullScreen_ = full;
   }
   const HudCanvas c = canvas();
-  device.setCanvasSize(c.size);
+  input_.canvas(c.size);
   reportHudCanvas(c.origin, c.scale);
 }
 
@@ -204,7 +207,7 @@ Vec2 WebFrontEnd::toCanvas(const HudCanvas& c, float x, float y) const {
 void WebFrontEnd::turn() {
   // A hidden page runs nothing, and its time away is not game time.
   if (browser::hidden()) {
-    if (!wasHidden_) controls_.releaseAll();
+    if (!wasHidden_) input_.releaseAll();
     touches_.cancelAll();
     wasHidden_ = true;
     return;
@@ -224,7 +227,7 @@ void WebFrontEnd::turn() {
 }
 
 void WebFrontEnd::readEvents(double seconds) {
-  controls_.beginTurn();
+  input_.beginTurn();
   wentDownThisTurn_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -236,11 +239,11 @@ void WebFrontEnd::readEvents(double seconds) {
   const Vec2 mouse = toCanvas(c, mouse_.x, mouse_.y);
   // The game's one pointer: the pointer finger while one is down (or has just tapped), else the mouse.
   const bool touchPress = touches_.takePointerPress();
-  if (touches_.pointerHeld() || touchPress) engine_.input().setPointer(touches_.pointerAt(), true);
-  else engine_.input().setPointer(mouse, mouseDown_ || pressLatched_);
-  controls_.pointer(mouse, wentDownThisTurn_, mouseDown_, c.size);
-  controls_.padSticks(Vec2(0.0f), Vec2(0.0f));
-  controls_.endTurn(seconds);
+  if (touches_.pointerHeld() || touchPress) input_.enginePointer(touches_.pointerAt(), true);
+  else input_.enginePointer(mouse, mouseDown_ || pressLatched_);
+  input_.pointer(mouse, wentDownThisTurn_, mouseDown_, c.size);
+  input_.padSticks(Vec2(0.0f), Vec2(0.0f));
+  input_.endTurn(seconds);
 }
 
 void WebFrontEnd::pointerButton(bool down) {
@@ -256,23 +259,23 @@ void WebFrontEnd::handle(const SDL_Event& e) {
       if (down && e.key.repeat) break;
       const std::string name = SDL_GetKeyName(e.key.keysym.sym);
       if (name.empty()) break;
-      if (down && name == kNetworkToggleKey) Device::of(engine_).toggleNetwork();
-      controls_.key(name, down);
+      if (down && name == kNetworkToggleKey) input_.toggleNetwork();
+      input_.key(name, down);
       break;
     }
     // Mouse events made up from touches are skipped: the finger events carry them.
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       touchedLast_ = false;
-      controls_.pointerUsed();
+      input_.pointerUsed();
       mouse_ = Vec2(float(e.motion.x), float(e.motion.y));
-      if (lookButtonDown_) controls_.look(float(e.motion.xrel), float(e.motion.yrel));
+      if (lookButtonDown_) input_.look(float(e.motion.xrel), float(e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       touchedLast_ = false;
-      controls_.pointerUsed();
+      input_.pointerUsed();
       if (e.button.button == SDL_BUTTON_LEFT) {
         mouse_ = Vec2(float(e.button.x), float(e.button.y));
         pointerButton(e.type == SDL_MOUSEBUTTONDOWN);
@@ -284,7 +287,7 @@ void WebFrontEnd::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       touchedLast_ = true;
-      controls_.pointerUsed();
+      input_.pointerUsed();
       const HudCanvas c = canvas();
       const Vec2 at = toCanvas(c, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
       const long finger = long(e.tfinger.fingerId);
@@ -295,7 +298,7 @@ void WebFrontEnd::handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        controls_.releaseAll();
+        input_.releaseAll();
         touches_.cancelAll();
       }
       break;
@@ -341,16 +344,17 @@ void WebFrontEnd::drawFrame() {
   io.MouseDown[0] = !touchedLast_ && (mouseDown_ || pressLatched_);
   pressLatched_ = false;
   ImGui::NewFrame();
-  drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window);
+  drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window, nullptr,
+          [this](Button& button, PointerAction action) { input_.button(button, action); });
   drawFocus(c);
-  drawAds(engine_, c.window);
+  drawAds(engine_, c.window, [this](ads::AdNetwork network) { input_.closeAd(network); });
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 // The focused button of a screen moved through by keys: a bright frame round it.
 void WebFrontEnd::drawFocus(const HudCanvas& c) {
-  const Button* b = controls_.focusedButton();
+  const Button* b = input_.focusedButton();
   if (!b) return;
   const Rect r = b->gameObject().get<RectTransform>()->rectOn(c.size);
   const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
