@@ -14,7 +14,6 @@ EM_JS(int, jsFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
 // The page carries the request out in its next input event's handler.
 EM_JS(void, jsRequestFullScreen, (int on), { Module.twPage.fullScreen(on != 0); });
 EM_JS(void, jsSaveFiles, (), { Module.twPage.saveFiles(); });
-EM_JS(int, jsSaving, (), { return Module.twPage.saving ? 1 : 0; });
 
 }  // namespace
 
@@ -33,6 +32,5 @@ bool fullScreen() { return jsFullScreen() != 0; }
 void requestFullScreen(bool on) { jsRequestFullScreen(on ? 1 : 0); }
 
 void saveFiles() { jsSaveFiles(); }
-int filesSaving() { return jsSaving(); }
 
 }  // namespace tw::browser

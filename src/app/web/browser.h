@@ -23,7 +23,5 @@ void requestFullScreen(bool on);
 // Copy the persistent folder to IndexedDB in the background; a call while a
 // copy is under way runs one more copy after it, so the last write always goes.
 void saveFiles();
-// Copies started and finished (the page's test hooks read these too).
-int filesSaving();
 
 }  // namespace tw::browser
