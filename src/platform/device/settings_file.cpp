@@ -12,6 +12,8 @@
 // The writer needs toml++'s formatter; the reader (settings.cpp) does without.
 #include <toml++/toml.h>
 
+#include "platform/device/toml_text.h"
+
 namespace tw {
 namespace {
 
@@ -48,9 +50,9 @@ std::optional<std::string> writeSettings(const std::string& path,
     std::ostringstream text;
     text << in.rdbuf();
     try {
-      root = toml::parse(text.str(), path);
+      root = toml::parse(standInForHoles(text.str()), path);
     } catch (const toml::parse_error& e) {
-      return fault(path, "it is no longer valid TOML: " + std::string(e.description()));
+      return fault(path, "it is no longer valid TOML: " + restoreHoles(e.description()));
     }
   }
   for (const auto& [key, value] : changes) {
@@ -66,8 +68,10 @@ std::optional<std::string> writeSettings(const std::string& path,
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return fault(path, "its folder is not writable");
+    std::ostringstream formatted;
+    formatted << root;
     out << "# Tidewrack settings; the game rewrites this file when a setting changes in its settings screen.\n"
-        << root << '\n';
+        << restoreHoles(formatted.str()) << '\n';
     out.flush();
     if (!out) {
       out.close();

@@ -93,5 +93,27 @@ TEST_F(SettingsFileTest, APathThatIsAFolderIsRefused) {
   EXPECT_TRUE(writeSettings(path, {{"audio.master", std::int64_t(10)}}));
 }
 
+
+// Letters such as "é" or "Ϻ" send the TOML parser down a path it marks
+// unreachable; the writer reads the file as the loader does: it keeps them in
+// strings and keys, and refuses a file they make invalid, leaving it as it was.
+TEST_F(SettingsFileTest, LettersBeyondAsciiAreKeptOrRefusedAsTheLoaderDoes) {
+  write("[store]\npath = \"/tmp/caf\u00e9/\u0436.db\"\n[names]\n\"k\u00e9y\" = \"\u00a1s\u00ed!\"\n");
+  const auto fault = writeSettings(path, {{"audio.master", std::int64_t(20)}});
+  ASSERT_FALSE(fault) << *fault;
+  const Settings s = read();
+  EXPECT_EQ(s.getString("store.path", ""), "/tmp/caf\u00e9/\u0436.db");
+  EXPECT_EQ(s.getString("names.k\u00e9y", ""), "\u00a1s\u00ed!");
+  EXPECT_EQ(s.getInt("audio.master", 0), 20);
+
+  const std::string invalid = "[ru\u03fa\n";
+  write(invalid);
+  const auto refused = writeSettings(path, {{"audio.master", std::int64_t(30)}});
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("no longer valid TOML"), std::string::npos) << *refused;
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), invalid);
+}
+
 }  // namespace
 }  // namespace tw::test
