@@ -48,17 +48,20 @@ void buildGameScene(Scene& scene) {
                                              .throwButton = hud.throwButton,
                                              .carrier = player.player});
   // A full throw lands about six units ahead of the launcher. Debris appears
-  // from eight to eleven units out, across a lane about as wide as the base
-  // raft, and drifts in at 0.2 units per second: a piece spends half a minute
-  // or more within a throw. The ten quests ask for some two hundred planks,
+  // from eight to eleven units out, across five lanes 1.2 units apart, and
+  // drifts in at 0.2 units per second: a piece spends half a minute or more
+  // within a throw. The ten quests ask for some two hundred planks,
   // barrels and crates each (most of it as wood), so a piece comes every
   // second and a half, from one of five points (a point still held by the
   // last piece it released skips its turn).
   // The mix follows what the raft asks for: four times as many planks,
   // barrels and crates (wood is made of them) as the rest, three times as many
   // leaves and bushes (grass), twice as much metal; one of everything else.
-  addDebris(scene, {.spawnPoints = {{-1.5f, 0.5f, 8.0f}, {0.0f, 0.5f, 9.5f}, {1.5f, 0.5f, 11.0f},
-                                    {-0.6f, 0.5f, 10.0f}, {0.8f, 0.5f, 8.5f}},
+  // Each point has a lane of its own, wider than any piece, so that pieces
+  // from two points never meet. A point stands just above the sea: the
+  // spawner would count one inside the sea's volume as taken.
+  addDebris(scene, {.spawnPoints = {{-2.4f, 0.2f, 8.0f}, {0.0f, 0.2f, 9.5f}, {2.4f, 0.2f, 11.0f},
+                                    {-1.2f, 0.2f, 10.0f}, {1.2f, 0.2f, 8.5f}},
                     .firstSpawn = 2.0f,
                     .spawnPeriod = 1.2f,
                     .mix = {"plank", "plank", "plank", "plank", "barrel", "barrel", "barrel", "barrel",

@@ -38,12 +38,20 @@ constexpr DebrisLook kLooks[] = {
     {"bush", ShapeKind::Sphere, {0.2f, 0.5f, 0.2f}, {0.9f, 0.7f, 0.9f}},
 };
 
+// The buoyancy pulls a piece back to its rest height like an undamped spring:
+// without drag, a piece bumped by another or by the raft bobs on at full
+// height and can be thrown out of the water. The drag lets the bobbing settle.
+constexpr float kDebrisDrag = 1.0f;
+
 Template makeDebris(const char* tag) {
   return Template{std::string("debris-") + tag, identityRotation(), [tag](GameObject& root) {
                     root.setTag(tag);
                     for (const DebrisLook& look : kLooks)
                       if (std::string_view(look.tag) == tag) addLook(root, look.shape, look.color, look.size);
-                    root.add<Rigidbody>([](Rigidbody& b) { b.mass = 1.0f; });
+                    root.add<Rigidbody>([](Rigidbody& b) {
+                      b.mass = 1.0f;
+                      b.drag = kDebrisDrag;
+                    });
                     root.add<Collider>();
                     root.add<positionget>([](positionget& p) { p.setEnabled(false); });
                     root.add<collisionobjectignore>();
