@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/addons/first_person_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -548,8 +549,10 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     camera->aspect = aspect;
     eye = camera->gameObject().position();
     view = camera->viewMatrix();
-    projection = fieldOfView > 0.0f
-                     ? projectionMatrixOf(fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane)
+    const FirstPersonController* player = scene.findComponent<FirstPersonController>();
+    const bool eyes = player && player->isActiveAndEnabled() && player->view.get() == &camera->gameObject();
+    projection = eyes && playerFieldOfView > 0.0f
+                     ? projectionMatrixOf(playerFieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane)
                      : camera->projectionMatrix();
     farClip = camera->farClipPlane;
   }

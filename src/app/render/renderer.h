@@ -40,8 +40,9 @@ class Renderer {
   // Draw the scene at game time `time` into a framebuffer of width x height pixels.
   void draw(Scene& scene, const RenderSettings& settings, double time, int width, int height);
 
-  // The player's vertical field of view in degrees, in place of the camera's; 0 keeps the camera's.
-  float fieldOfView = 0.0f;
+  // The player's vertical field of view in degrees, used in place of the camera's while the
+  // camera is the first-person player's eyes (other cameras keep theirs); 0 keeps every camera's.
+  float playerFieldOfView = 0.0f;
 
   // Draw calls the last frame made (the HUD's not counted).
   int drawCalls() const { return draws_; }

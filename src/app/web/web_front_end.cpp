@@ -23,12 +23,10 @@
 #include "app/web/browser.h"
 #include "app/web/page_hooks.h"
 #include "app/web/touch_router.h"
-#include "platform/addons/first_person_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
-#include "platform/media/camera.h"
 #include "platform/media/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -323,12 +321,7 @@ void WebFrontEnd::drawFrame() {
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
   static const RenderSettings kDefaults;
   const RenderSettings* settings = engine_.service<RenderSettings>();
-  // The player's field of view is that of the first-person player's eyes; other cameras keep theirs.
-  renderer_.fieldOfView = 0.0f;
-  const FirstPersonController* player = engine_.scene().findComponent<FirstPersonController>();
-  if (const Camera* camera = Camera::active(engine_.scene());
-      camera && player && player->isActiveAndEnabled() && player->view.get() == &camera->gameObject())
-    renderer_.fieldOfView = float(player_.fieldOfView);
+  renderer_.playerFieldOfView = float(player_.fieldOfView);
   renderer_.draw(engine_.scene(), settings ? *settings : kDefaults, engine_.time(), drawnWidth_, drawnHeight_);
 
   ImGui_ImplOpenGL3_NewFrame();
