@@ -1,5 +1,6 @@
 #include "app/stop_signals.h"
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/core/engine.h"
@@ -7,16 +8,18 @@
 namespace tw {
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
+// Atomic, not just sig_atomic_t: the game's other threads may take one signal
+// while the main thread takes the other, and exactly one of them is the first.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read and written in a signal handler");
 
 extern "C" void onStopSignal(int signal) {
-  if (g_signal != 0) {
+  int none = 0;
+  if (!g_signal.compare_exchange_strong(none, signal)) {
     // The second signal: whoever sent it wants the process gone now.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-    return;
   }
-  g_signal = signal;
 }
 
 class QuitOnStopSignal : public FrameSystem {

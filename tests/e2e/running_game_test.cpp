@@ -76,9 +76,14 @@ TEST_F(RunningGame, TermAndIntEndTheRunAsQuittingDoes) {
 TEST_F(RunningGame, ASecondSignalEndsItAtOnce) {
   auto game = start("twice");
   waitUntilPlaying("twice");
+  // Both signals wait while the game is stopped, so it cannot finish its orderly end between
+  // them; on SIGCONT its threads may take them in either order, at the same moment.
+  game->pause();
   game->signal(SIGTERM);
   game->signal(SIGINT);
-  EXPECT_EQ(game->wait(), 128 + SIGINT) << "ended by the second signal itself";
+  game->signal(SIGCONT);
+  const int code = game->wait();
+  EXPECT_TRUE(code == 128 + SIGTERM || code == 128 + SIGINT) << code << ": ended by the second signal itself";
   EXPECT_EQ(readText(dir / "twice.err").find("headless run ended after"), std::string::npos);
 }
 

@@ -26,6 +26,8 @@ class ChildProcess {
   void signal(int number);
   // Wait for the end: the exit code, or 128 + the signal that ended it.
   int wait();
+  // SIGSTOP, returning once the child is stopped (signals sent now wait for SIGCONT).
+  void pause();
 
  private:
   pid_t pid_ = -1;
