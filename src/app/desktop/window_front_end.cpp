@@ -23,6 +23,7 @@
 #include "app/render/clip_clock.h"
 #include "app/render/frame_fences.h"
 #include "app/render/hud.h"
+#include "app/render/hud_font.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
 #include "platform/core/engine.h"
@@ -36,8 +37,6 @@
 namespace tw {
 namespace {
 
-constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kHudFontPixels = 24.0f;
 constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) counts as this much time
 // Switches the device between reachable and not, so the connectivity gate can be seen at work.
 constexpr const char* kNetworkToggleKey = "F6";
@@ -82,7 +81,6 @@ class FrontEnd : public DrivenWindow {
   // The canvas the HUD is laid out on and where it sits in the window (see hud.h).
   HudCanvas canvas() const;
   void reportCanvas();
-  void fitFont(float pixelsPerUnit);
   void applyDeviceRequests();
   // The mouse captured while the game is played, let go otherwise.
   void updateCapture();
@@ -99,8 +97,7 @@ class FrontEnd : public DrivenWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool imgui_ = false;
-  bool hudFont_ = false;
-  float fontPixels_ = kHudFontPixels;  // the size the HUD font is rasterised at
+  HudFont hudFont_;
   bool rendererReady_ = false;
   Renderer renderer_;
   FrameFences fences_;
@@ -174,8 +171,7 @@ bool FrontEnd::open() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // runs and tests leave no imgui.ini behind
   io.LogFilename = nullptr;
-  std::error_code missing;
-  if ((hudFont_ = std::filesystem::exists(kHudFont, missing))) io.Fonts->AddFontFromFileTTF(kHudFont, kHudFontPixels);
+  hudFont_.load();
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -220,18 +216,6 @@ void FrontEnd::reportCanvas() { input_.canvas(canvas().size); }
 // The HUD font is rasterised at the size its text is drawn in pixels, so text
 // stays sharp on a large window; its sizes stay in canvas units. Call between
 // the backends' new frame and ImGui's.
-void FrontEnd::fitFont(float pixelsPerUnit) {
-  const float pixels = std::round(kHudFontPixels * pixelsPerUnit);
-  if (!hudFont_ || pixels == fontPixels_) return;
-  ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->Clear();
-  io.Fonts->AddFontFromFileTTF(kHudFont, pixels);
-  io.FontGlobalScale = kHudFontPixels / pixels;
-  fontPixels_ = pixels;
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
-}
-
 FrontEnd::~FrontEnd() {
   if (imgui_) {
     ImGui_ImplOpenGL3_Shutdown();
@@ -521,7 +505,7 @@ void FrontEnd::drawFrame() {
   const HudCanvas c = canvas();
   io.DisplaySize = ImVec2(c.window.x, c.window.y);
   io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / c.window.x, float(drawnHeight_) / c.window.y);
-  fitFont(float(drawnHeight_) / c.window.y);
+  hudFont_.fit(float(drawnHeight_) / c.window.y);
   // The backend polls the mouse, and only with focus; the pointer tracked from
   // events works for touches and windows without focus too.
   io.MousePos = ImVec2(pointer_.x / c.scale, pointer_.y / c.scale);

@@ -18,6 +18,7 @@
 #include "app/render/ad_overlay.h"
 #include "app/render/clip_clock.h"
 #include "app/render/hud.h"
+#include "app/render/hud_font.h"
 #include "app/render/renderer.h"
 #include "app/sound/sound_output.h"
 #include "app/web/browser.h"
@@ -38,8 +39,6 @@ namespace tw {
 namespace {
 
 // The page's data package puts the font at its Debian path, as on the desktop.
-constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kHudFontPixels = 24.0f;
 constexpr double kLongestFrame = 0.25;  // a stalled page counts as this much time
 constexpr const char* kNetworkToggleKey = "F6";
 
@@ -68,7 +67,6 @@ class WebFrontEnd {
   void readEvents(double seconds);
   void handle(const SDL_Event& e);
   void pointerButton(bool down);
-  void fitFont(float pixelsPerUnit);
   void drawFocus(const HudCanvas& c);
   void applyDeviceRequests();
   void saveIfStored();
@@ -77,8 +75,7 @@ class WebFrontEnd {
   PlayerSettings player_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
-  bool hudFont_ = false;
-  float fontPixels_ = kHudFontPixels;
+  HudFont hudFont_;
   Renderer renderer_;
   ClipClock hudClips_;
   PlayerInput& input_;  // every input reaches the game through it, as from the window
@@ -137,8 +134,7 @@ bool WebFrontEnd::open() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  std::error_code missing;
-  if ((hudFont_ = std::filesystem::exists(kHudFont, missing))) io.Fonts->AddFontFromFileTTF(kHudFont, kHudFontPixels);
+  hudFont_.load();
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 300 es");
@@ -305,18 +301,6 @@ void WebFrontEnd::handle(const SDL_Event& e) {
   }
 }
 
-void WebFrontEnd::fitFont(float pixelsPerUnit) {
-  const float pixels = std::round(kHudFontPixels * pixelsPerUnit);
-  if (!hudFont_ || pixels == fontPixels_) return;
-  ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->Clear();
-  io.Fonts->AddFontFromFileTTF(kHudFont, pixels);
-  io.FontGlobalScale = kHudFontPixels / pixels;
-  fontPixels_ = pixels;
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
-}
-
 void WebFrontEnd::drawFrame() {
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
   static const RenderSettings kDefaults;
@@ -331,7 +315,7 @@ void WebFrontEnd::drawFrame() {
   const HudCanvas c = canvas();
   io.DisplaySize = ImVec2(c.window.x, c.window.y);
   io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / c.window.x, float(drawnHeight_) / c.window.y);
-  fitFont(float(drawnHeight_) / c.window.y);
+  hudFont_.fit(float(drawnHeight_) / c.window.y);
   // Fingers press buttons through the touch router; ImGui sees the mouse only.
   io.MousePos = touchedLast_ ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(mouse_.x / c.scale, mouse_.y / c.scale);
   io.MouseDown[0] = !touchedLast_ && (mouseDown_ || pressLatched_);
