@@ -62,8 +62,10 @@ std::string replaceCharacters(std::string_view text, Pick pick, To to) {
       encode(to(c), out);
       i += n;
     } else {
-      out += text[i];
-      i += n ? n : 1;
+      // A character kept whole, every byte of it (a lone byte that is not UTF-8 as it is).
+      const std::size_t length = n ? n : 1;
+      out.append(text, i, length);
+      i += length;
     }
   }
   return out;

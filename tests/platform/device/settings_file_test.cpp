@@ -115,5 +115,26 @@ TEST_F(SettingsFileTest, LettersBeyondAsciiAreKeptOrRefusedAsTheLoaderDoes) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), invalid);
 }
 
+// A hand-written file with an emoji or a dash in a comment or a string (letters
+// the parser takes as they are, of three and four bytes) loads, and the writer
+// keeps them in the values it carries over; "テ" goes through a stand-in and
+// back, as the letters above do.
+TEST_F(SettingsFileTest, EmojiAndOtherLongLettersInCommentsAndStringsAreKept) {
+  const char* const values[] = {"\U0001F41F raft", "calm \u2014 then storm", "\u30C6\U0001F30A", "\U0010FFFD"};
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    write(std::string("# my settings \U0001F41F \u2014 \u30C6\n[names]\nboat = \"") + value + "\" # \U0001F30A\n");
+    EXPECT_EQ(read().getString("names.boat", ""), value);
+    const auto fault = writeSettings(path, {{"audio.master", std::int64_t(20)}});
+    ASSERT_FALSE(fault) << *fault;
+    const Settings s = read();
+    EXPECT_EQ(s.getString("names.boat", ""), value);
+    EXPECT_EQ(s.getInt("audio.master", 0), 20);
+    std::ifstream in(path);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find(value), std::string::npos)
+        << "written as the letters themselves, not escapes";
+  }
+}
+
 }  // namespace
 }  // namespace tw::test
