@@ -7,6 +7,11 @@
 // while it is active and enabled, at its volume as it stands. Each sound
 // answers to its source's channel: effects, music or ambience. Without an
 // audio device the game runs silent.
+//
+// The output is stereo. A spatial source is panned toward the side of the
+// listener (the scene's active camera) it lies on and softened with distance,
+// following the source and the listener from frame to frame while it sounds;
+// every other sound is heard equally in both ears.
 
 #include <SDL.h>
 
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "app/render/sound_bank.h"
+#include "platform/core/math.h"
 
 namespace tw {
 
@@ -47,28 +53,40 @@ class SoundOutput {
   float masterVolume() const { return master_; }
   float effectsVolume() const { return effects_; }
   float musicVolume() const { return music_; }
+  // The next `frames` frames of what the device plays, left and right
+  // interleaved, mixed as its own thread mixes them (for tests and tools).
+  void listen(float* stereo, int frames);
   // Sounds started since the device opened, and their clips' names in order.
   int soundsStarted() const { return soundsStarted_; }
   const std::vector<std::string>& clipsStarted() const { return clipsStarted_; }
 
  private:
   enum class Channel { Effects, Music, Ambience };
+  // One-shots already heard, per audio source: its object's slot and generation, and the source.
+  using SourceKey = std::tuple<std::uint32_t, std::uint32_t, const void*>;
+  // How loud a sound is in each ear; both 1 in the middle, near.
+  struct Ears {
+    float left = 1.0f, right = 1.0f;
+  };
   struct Voice {
     const std::vector<float>* samples;  // in the bank
     std::size_t at;
     float volume;
     Channel channel = Channel::Effects;
     const void* loopOf = nullptr;  // the looping source it sounds for; none for a one-shot
+    SourceKey source{};            // the source it sounds for
+    Ears ears{};                   // followed while its source is spatial and still there
   };
   static Channel channelOf(const std::string& name);
+  // How a sound at `from` is heard by a listener at `at` whose right hand points along `right`.
+  static Ears earsFor(const Vec3& at, const Vec3& right, const Vec3& from);
   static void callback(void* self, Uint8* stream, int length);
-  void mix(float* out, int samples);
+  // Add `frames` stereo frames into `out`; the device lock is held.
+  void mix(float* out, int frames);
 
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 48000;
   std::vector<Voice> voices_;  // touched by the audio thread under the device lock
-  // One-shots already heard, per audio source: its object's slot and generation, and the source.
-  using SourceKey = std::tuple<std::uint32_t, std::uint32_t, const void*>;
   std::map<SourceKey, std::size_t> heard_;
   std::set<const void*> looping_;  // the looping sources that have a voice
   std::unique_ptr<SoundBank> bank_;

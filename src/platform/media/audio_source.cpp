@@ -14,6 +14,8 @@ void AudioSource::describe(ClassBuilder<AudioSource>& b) {
       .field("playOnEnable", &AudioSource::playOnEnable)
       .field("loop", &AudioSource::loop)
       .field("channel", &AudioSource::channel)
+      .field("spatial", &AudioSource::spatial)
+      .field("at", &AudioSource::at)
       .method("Play", &AudioSource::Play);
 }
 
@@ -30,6 +32,13 @@ bool AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
   if (clip.empty() || !isActiveAndEnabled()) return false;
   played_.push_back(PlayedSound{clip, volume * volumeScale, Time::time()});
   return true;
+}
+
+std::optional<Vec3> AudioSource::heardFrom() const {
+  if (!spatial) return std::nullopt;
+  if (at == ObjectRef()) return gameObject().position();
+  if (const GameObject* o = at.get()) return o->position();
+  return std::nullopt;  // the object it belonged to is gone: heard in the middle
 }
 
 int AudioSource::playCount(std::string_view clip) const {

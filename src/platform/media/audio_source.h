@@ -8,14 +8,21 @@
 // panel that opens, a message that shows); `loop` has it sound round and
 // round for as long as the source is active and enabled (music, the sea).
 // `channel` names the volume it answers to: "effects", "music" or "ambience".
+// A `spatial` source is heard from a place in the world, to the left or the
+// right of the listener (the active camera) and a little quieter far off:
+// from its own object, or from `at` when that is set (an overlay on the
+// screen whose sound belongs to something in the world, as the blood of a
+// bite belongs to the shark). Other sources are heard in the middle.
 // Code that plays "on its object's audio player or its nearest ancestor's"
 // finds the player with GameObject::getInParents<AudioSource>().
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace tw {
@@ -39,6 +46,12 @@ class AudioSource : public Behaviour<AudioSource> {
   bool playOnEnable = false;
   bool loop = false;
   std::string channel = "effects";
+  bool spatial = false;
+  ObjectRef at;
+
+  // Where a spatial source is heard from; nullopt for one that is not
+  // spatial, or whose `at` object is gone.
+  std::optional<Vec3> heardFrom() const;
 
   // Play `clip` once (nothing for a source with none).
   void Play();
