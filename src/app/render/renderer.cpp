@@ -667,7 +667,8 @@ void Renderer::collectShapes(Scene& scene, double time) {
     }
     double sinceClip = -1.0;
     bool biting = false;
-    if (const AnimationPlayer* player = o.get<AnimationPlayer>(); player && !player->played().empty()) {
+    // A look on a child (a body that flinches on its own) moves with its owner's animations.
+    if (const AnimationPlayer* player = o.getInParents<AnimationPlayer>(); player && !player->played().empty()) {
       sinceClip = time - clips_.startedAt(*player, player->played().size(), time);
       biting = player->current().find("bite") != std::string::npos;
     }

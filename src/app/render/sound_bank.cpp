@@ -15,7 +15,7 @@ constexpr float kPeak = 0.9f;
 // What each sound is made from; the words a clip's name may hold to get it.
 enum class Kind {
   Click, Whoosh, Ratchet, Chime, Gulp, Splash, Bubbles,
-  Page, Close, Buzz, Draw, Fanfare, Death, Bite, Thud, Sea, Music
+  Page, Close, Buzz, Draw, Fanfare, Death, Bite, Thud, Miss, Sea, Music
 };
 struct Named {
   const char* name;
@@ -35,6 +35,7 @@ const std::vector<Named>& table() {
       {"death", Kind::Death, {"death"}},
       {"bite", Kind::Bite, {"bite"}},
       {"thud", Kind::Thud, {"thud"}},
+      {"miss", Kind::Miss, {"miss"}},
       {"click", Kind::Click, {"btn", "button", "click"}},
       {"whoosh", Kind::Whoosh, {"fire", "throw", "thrust", "whoosh"}},
       {"ratchet", Kind::Ratchet, {"load", "reel", "ratchet"}},
@@ -218,6 +219,18 @@ std::vector<float> make(Kind kind, int rate) {
         const float t = float(i) / float(rate);
         phase += kTwoPi * (160.0f - 300.0f * t) / float(rate);
         out[i] = (std::sin(phase) + 0.3f * noise.next()) * std::exp(-t * 18.0f);
+      }
+      break;
+    }
+    case Kind::Miss: {  // a thrust that finds nothing: a hollow note sagging away, with a flutter
+      out = samples(0.38f);
+      float phase = 0.0f;
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / float(rate);
+        phase += kTwoPi * (620.0f - 700.0f * t) / float(rate);
+        const float flutter = 0.75f + 0.25f * std::sin(kTwoPi * 22.0f * t);
+        out[i] = (std::sin(phase) + 0.35f * std::sin(2.0f * phase)) * flutter * std::min(1.0f, t * 150.0f) *
+                 std::exp(-t * 6.0f);
       }
       break;
     }

@@ -5,7 +5,8 @@
 // craft, a gulp for eating and drinking, a splash going into the sea and
 // bubbles coming out, a swish for a panel opening or closing, a buzz for a
 // refusal, a scrape for a tool taken out, a fanfare for a quest cleared,
-// falling notes for a death, the shark's bite and a thud when it is hit, and
+// falling notes for a death, the shark's bite, a thud when it is hit and a
+// sagging note when a thrust misses, and
 // two loops: the sea and wind, and a quiet tune). A name is matched by the words it holds, so
 // "btnsound" and "button click" are both clicks; any other name is a short
 // tone whose pitch comes from the name.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/presentation/offscreencue.h"
+#include "game/presentation/recoil.h"
+#include "game/presentation/thrustoutcome.h"
 #include "game/shark/biteattackshark.h"
 #include "game/state/tags.h"
 #include "platform/addons/path_follower.h"
@@ -12,6 +14,7 @@
 #include "platform/media/animation_player.h"
 #include "platform/media/animation_sounds.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
@@ -45,7 +48,9 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
     i.sprite = "blood";
     i.raycastTarget = false;  // touches go through to the controls
   });
-  soundOnShow(blood, "shark bite");
+  // The bite is heard from the shark (set below), so a bite aside or behind says where it is.
+  AudioSource& biteSound = soundOnShow(blood, "shark bite");
+  biteSound.spatial = true;
 
   std::vector<Vec3> loop;
   for (int i = 0; i < kPathPoints; ++i) {
@@ -58,10 +63,14 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
   shark.setPosition(loop.front());
   shark.add<Rigidbody>([](Rigidbody& b) { b.isKinematic = true; });
   shark.add<Collider>([](Collider& c) { c.size = Vec3(1.0f, 0.8f, 2.5f); });
-  addLook(shark, ShapeKind::Capsule, Vec3(0.4f, 0.46f, 0.53f), Vec3(1.0f, 0.4f, 1.25f));
+  biteSound.at = &shark;
+  // The look is on a child, so that it can flinch from a thrust while the shark stays where it is.
+  GameObject& body = shark.addChild("shark body", tags::kShark);
+  addLook(body, ShapeKind::Capsule, Vec3(0.4f, 0.46f, 0.53f), Vec3(1.0f, 0.4f, 1.25f));
+  Recoil& recoil = body.add<Recoil>();
   shark.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"swim", "bite", "gothit"}; });
   // A thrust that lands is heard at the shark.
-  shark.add<AudioSource>();
+  shark.add<AudioSource>([](AudioSource& a) { a.spatial = true; });
   shark.add<AnimationSounds>([](AnimationSounds& s) {
     s.animations = {"gothit"};
     s.sounds = {"shark hit thud"};
@@ -90,6 +99,27 @@ Ref<BiteAttackShark> addShark(Scene& scene, const SharkParams& params) {
     f.speed = params.pathSpeed;
   });
   if (Button* thrust = params.spearButton.get()) thrust->onClick.addListener(behaviour, "attackOnShark");
+
+  // What a thrust shows: a splash and the shark's flinch on a hit, a sagging note and a little splash on a miss.
+  auto effect = [&](const char* name, int particles, const char* clip, float volume) {
+    GameObject& o = scene.create(name);
+    o.add<ParticleSystem>([&](ParticleSystem& p) { p.maxParticles = particles; });
+    o.add<AudioSource>([&](AudioSource& a) {
+      a.clip = clip;
+      a.volume = volume;
+      a.spatial = true;
+    });
+    return o.ref();
+  };
+  shark.add<ThrustOutcome>([&](ThrustOutcome& t) {
+    t.spear = params.spear;
+    t.spearTip = params.spearTip;
+    t.reach = BiteAttackShark::kSpearReach;
+    t.surface = params.surface;
+    t.hitEffect = effect("spear hit splash", 480, "spear hit splash", 0.9f);
+    t.recoil = &recoil;
+    t.missEffect = effect("spear miss splash", 96, "spear miss", 0.8f);
+  });
 
   // A bite from behind or aside says which way to turn, at that edge of the screen.
   GameObject& cue = scene.create("bite cue");

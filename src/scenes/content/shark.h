@@ -2,7 +2,10 @@
 // The shark: a body tagged "Shark" swimming below the surface on a loop
 // around the raft, its bite points (a set at the edge of the first raft, a
 // set at the edge of the raft once it has grown), its away points, the
-// blood overlay on the screen, and the spear control bound to its thrust.
+// blood overlay on the screen (its sound heard from the shark), the spear
+// control bound to its thrust, and what a thrust shows: on a hit a splash
+// and the body's flinch, on a miss a note of its own and a splash where the
+// spear's point meets the water.
 
 #include <vector>
 
@@ -16,6 +19,7 @@ class Scene;
 
 struct SharkParams {
   float depth = -0.6f;              // the height it swims at
+  float surface = -0.2f;            // the sea's, where a thrust's splash shows
   Vec3 centre{0.0f, 0.0f, -6.0f};   // of the grown raft, on the water
   float pathRadius = 16.0f;         // its loop around the centre, through eight points
   float pathSpeed = 3.0f;

@@ -92,6 +92,8 @@ TEST(ActionSoundsTest, EveryActionStartsItsClipOnTheAudioOutput) {
       {"the shark's bite", "set BiteAttackShark.timer 179.9\nseconds 4\n", "shark bite"},
       {"the spear's thrust", "set-pref Spear 1\nframes 2\ntap spear button\nframes 2\ntap spear control\nframes 2\n",
        "spear thrust"},
+      {"a thrust that finds nothing", "set-pref Spear 1\nframes 2\ntap spear button\nframes 2\ntap spear control\nframes 2\n",
+       "spear miss"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);

@@ -25,6 +25,7 @@ TEST(SoundBankTest, EveryClipOfTheGameHasItsOwnAudibleSound) {
       {"usesound", "gulp"},       {"watersplash", "splash"}, {"wateremergeout", "bubbles"},
       {"inventory open", "page"}, {"panel close", "close"},  {"refusal", "refusal"},         {"tool draw", "draw"},
       {"cleared fanfare", "fanfare"}, {"death", "death"},   {"shark bite", "bite"},         {"shark hit thud", "thud"},
+      {"spear miss", "miss"},
       {"sea and wind ambience", "ambience"},                {"raft music", "music"},
   };
   std::set<const std::vector<float>*> distinct;
