@@ -15,8 +15,8 @@ class Recoil : public Behaviour<Recoil> {
   static constexpr const char* kClassName = "Recoil";
   static void describe(ClassBuilder<Recoil>& b);
 
-  float distance = 0.6f;
-  float tilt = 12.0f;
+  float distance = 0.9f;
+  float tilt = 15.0f;
   float seconds = 0.5f;
 
   void awake() override;
