@@ -87,6 +87,9 @@ class Component {
   // scene runs the ticks of those that do only (most UI components have none).
   bool ticks_ = true;
   bool fixedTicks_ = true;
+  // The address that names the component's class (its Behaviour base), so
+  // that finding a component of a class needs no dynamic_cast.
+  const void* kind_ = nullptr;
 
  private:
   friend class GameObject;
@@ -109,7 +112,10 @@ class Behaviour : public Component {
     // A class that declares no tick of its own names the base's.
     ticks_ = !std::is_same_v<decltype(&Self::update), void (Component::*)()>;
     fixedTicks_ = !std::is_same_v<decltype(&Self::fixedUpdate), void (Component::*)()>;
+    kind_ = kind();
   }
+  // Every component that is a Self has this kind: a class has exactly one Behaviour base.
+  static const void* kind() { return &kKind; }
   static const ClassInfo& classInfo() {
     static const ClassInfo* info = [] {
       auto* i = new ClassInfo(Self::kClassName);
@@ -128,6 +134,7 @@ class Behaviour : public Component {
  private:
   // Registers the class at start-up so class-wide fields are reachable before any instance exists.
   static inline const bool registered_ = (classInfo(), true);
+  static inline const char kKind = 0;
 };
 
 template <class T>

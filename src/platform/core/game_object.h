@@ -155,8 +155,15 @@ T& GameObject::add(Init&& init) {
 
 template <class T>
 T* GameObject::get() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  if constexpr (std::is_base_of_v<Behaviour<T>, T>) {
+    // A component class: its kind says it all (physics and buoyancy ask each step).
+    const void* kind = Behaviour<T>::kind();
+    for (const auto& c : components_)
+      if (c->kind_ == kind) return static_cast<T*>(c.get());
+  } else {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
   return nullptr;
 }
 

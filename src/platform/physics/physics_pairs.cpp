@@ -100,6 +100,14 @@ void pairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         world.triggerTouches.emplace_back(a, b);
         return;
       }
+      // A piece at the surface pokes out of the volume; its centre inside the
+      // box is a point both boxes hold, so they touch.
+      const btVector3& c = other->getWorldTransform().getOrigin();
+      if (low.x() < c.x() && c.x() < high.x() && low.y() < c.y() && c.y() < high.y() && low.z() < c.z() &&
+          c.z() < high.z()) {
+        world.triggerTouches.emplace_back(a, b);
+        return;
+      }
     }
     touches = boxesOverlap(*static_cast<const btBoxShape*>(oa->getCollisionShape()), oa->getWorldTransform(),
                            *static_cast<const btBoxShape*>(ob->getCollisionShape()), ob->getWorldTransform(),
