@@ -378,9 +378,11 @@ std::vector<GameObject*> Scene::allObjects() const {
 void Scene::runStarts() {
   // Components created by a creation step get theirs in the same pass, a few levels deep.
   for (int pass = 0; pass < 4 && !unstarted_.empty(); ++pass) {
-    std::vector<Component*> pending;
+    std::vector<Component*> pending = std::move(sparePending_);
+    pending.clear();
     pending.swap(unstarted_);
-    std::vector<Component*> waiting;
+    std::vector<Component*> waiting = std::move(spareWaiting_);
+    waiting.clear();
     bool ran = false;
     for (Component* c : pending) {
       if (c->started_) continue;
@@ -395,20 +397,27 @@ void Scene::runStarts() {
     // Those added during the pass are in unstarted_ now; put the waiting ones back in front.
     waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
     unstarted_.swap(waiting);
+    sparePending_ = std::move(pending);
+    spareWaiting_ = std::move(waiting);
     if (!ran) break;
   }
 }
 
+// The ticks run over a copy: a tick may add or remove components.
 void Scene::runUpdates() {
-  const std::vector<Component*> snapshot = ticking_;
+  std::vector<Component*> snapshot = std::move(spareSnapshot_);
+  snapshot.assign(ticking_.begin(), ticking_.end());
   for (Component* c : snapshot)
     if (c->started_ && c->isActiveAndEnabled()) c->update();
+  spareSnapshot_ = std::move(snapshot);
 }
 
 void Scene::runFixedUpdates() {
-  const std::vector<Component*> snapshot = fixedTicking_;
+  std::vector<Component*> snapshot = std::move(spareSnapshot_);
+  snapshot.assign(fixedTicking_.begin(), fixedTicking_.end());
   for (Component* c : snapshot)
     if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+  spareSnapshot_ = std::move(snapshot);
 }
 
 }  // namespace tw

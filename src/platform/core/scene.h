@@ -174,6 +174,9 @@ class Scene {
   std::vector<Component*> ticking_;      // those with a frame tick, in the same order
   std::vector<Component*> fixedTicking_; // those with a physics tick
   std::vector<Component*> unstarted_;    // awaiting their creation step
+  // Spare lists for the passes over the components, kept for their room
+  // (a pass borrows one by moving it out, so a nested pass gets its own).
+  std::vector<Component*> spareSnapshot_, sparePending_, spareWaiting_;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   int batchDepth_ = 0;

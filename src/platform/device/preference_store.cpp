@@ -374,6 +374,7 @@ bool PreferenceStore::takeClaim(const std::string& file) {
 }
 
 void PreferenceStore::open() {
+  forgetLookups();
   if (path_.empty()) return goInMemory("no file name was given", false);
   std::error_code ec;
   // An absolute name can never be read as an SQLite URI ("file:...").
@@ -431,6 +432,7 @@ void PreferenceStore::open() {
 }
 
 PreferenceStore::Opened PreferenceStore::readStored(int busyWaitMs) {
+  forgetLookups();
   // Read with a connection that cannot write: another program's database is left byte for byte as it was.
   Values read;
   Opened opened = Db().read(file_, SQLITE_OPEN_READONLY, read, openReason_, busyWaitMs);
@@ -491,6 +493,7 @@ bool PreferenceStore::openForWrites(int busyWaitMs) {
 }
 
 void PreferenceStore::serveReadOnly(const std::string& reason) {
+  forgetLookups();
   // A folder that cannot be written keeps SQLite from making its side files
   // (the WAL index): read the file without them, so the values still serve.
   // The latest saves of a run that was killed are in its WAL journal: a
@@ -538,13 +541,21 @@ void PreferenceStore::addCurrent(std::string_view key, std::int64_t amount) {
                                                                         std::numeric_limits<std::int32_t>::max())));
 }
 
+PreferenceStore::Values::iterator PreferenceStore::find(std::string_view key) const {
+  Lookup& l = lookups_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % lookups_.size()];
+  if (l.era == era_ && l.text == key.data() && l.entry->first == key) return l.entry;
+  auto it = const_cast<Values&>(values_).find(key);
+  if (it != values_.end()) l = Lookup{key.data(), era_, it};
+  return it;
+}
+
 std::int32_t PreferenceStore::getInt(std::string_view key) const {
-  auto it = values_.find(key);
+  auto it = find(key);
   return it == values_.end() ? 0 : it->second.value;
 }
 
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
-  auto it = values_.find(key);
+  auto it = find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
   it->second.value = value;
   if (!it->second.dirty) {
@@ -563,6 +574,7 @@ std::vector<std::pair<std::string, std::int32_t>> PreferenceStore::entries() con
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferenceStore::deleteAll() {
+  forgetLookups();
   dirty_.clear();
   values_.clear();
   wipePending_ = true;

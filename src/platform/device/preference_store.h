@@ -31,6 +31,7 @@
 // from a private copy); every write of such a run counts as not saved.
 // ":memory:" as the path keeps the store in memory only.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -143,6 +144,19 @@ class PreferenceStore : public FrameSystem {
   bool quitLocked_ = false;
   // Written since the last flush; map nodes stay put, so the iterators hold until deleteAll.
   std::vector<Values::iterator> dirty_;
+  // The entries of recent keys, found by where the key's text lives (the
+  // game reads its counters every frame, by the same constants): a hit still
+  // compares the key. Everything that may drop entries starts a new era,
+  // which makes every remembered entry stale.
+  struct Lookup {
+    const char* text = nullptr;
+    unsigned long era = 0;
+    Values::iterator entry;
+  };
+  Values::iterator find(std::string_view key) const;
+  void forgetLookups() { ++era_; }
+  mutable std::array<Lookup, 64> lookups_{};
+  unsigned long era_ = 1;
   bool wipePending_ = false;
   bool busyReported_ = false;
   bool saveFailed_ = false;
