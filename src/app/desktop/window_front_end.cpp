@@ -449,6 +449,7 @@ void FrontEnd::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
+      input_.pointerUsed(true);
       pointerAt(e.tfinger.x * float(width), e.tfinger.y * float(height));
       if (e.type != SDL_FINGERMOTION) pointerButton(e.type == SDL_FINGERDOWN);
       break;
@@ -518,7 +519,8 @@ void FrontEnd::drawFrame() {
   pressLatched_ = false;
   ImGui::NewFrame();
   drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window, nullptr,
-          [this](Button& button, PointerAction action) { input_.button(button, action); });
+          [this](Button& button, PointerAction action) { input_.button(button, action); },
+          [this](std::string_view control) { return input_.controls().promptWords(control); });
   drawFocus(c);
   drawAds(engine_, c.window, [this](ads::AdNetwork network) { input_.closeAd(network); });
   if (options_.source) drawReplayedPointer(c);
@@ -556,16 +558,8 @@ void FrontEnd::applyDeviceRequests() {
 void FrontEnd::drawFocus(const HudCanvas& c) {
   const Vec2& canvas = c.size;
   if (settingsScreen_.isOpen()) return;
-  ImDrawList& draw = *ImGui::GetForegroundDrawList();
-  for (const PlayerControls::Prompt& p : input_.controls().prompts()) {
-    const Rect r = p.button->gameObject().get<RectTransform>()->rectOn(canvas);
-    const float size = 15.0f;
-    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0.0f, p.text.c_str());
-    const ImVec2 at(c.origin.x + (r.min.x + r.max.x - extent.x) * 0.5f, c.origin.y + canvas.y - r.max.y + 3.0f);
-    draw.AddRectFilled(ImVec2(at.x - 4.0f, at.y - 1.0f), ImVec2(at.x + extent.x + 4.0f, at.y + extent.y + 1.0f),
-                       IM_COL32(0, 0, 0, 150), 4.0f);
-    draw.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 240, 200, 255), p.text.c_str());
-  }
+  for (const PlayerControls::Prompt& p : input_.controls().prompts())
+    drawControlPrompt(p.button->gameObject().get<RectTransform>()->rectOn(canvas), p.text, c);
   const Button* b = input_.focusedButton();
   if (!b) return;
   const Rect r = b->gameObject().get<RectTransform>()->rectOn(canvas);

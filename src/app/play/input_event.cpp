@@ -14,7 +14,6 @@ InputLayout layoutOf(InputKind kind) {
   switch (kind) {
     case InputKind::TurnBegin:
     case InputKind::ReleaseAll:
-    case InputKind::PointerUsed:
     case InputKind::FocusQuery:
     case InputKind::NetworkToggle: return {false, 0, 0, false};
     case InputKind::KeyDown:
@@ -36,6 +35,7 @@ InputLayout layoutOf(InputKind kind) {
     case InputKind::Screen: return {false, 5, 0, false};
     case InputKind::Resolution: return {false, 3, 0, false};
     case InputKind::MemorySize:
+    case InputKind::PointerUsed:
     case InputKind::CloseAd:
     case InputKind::Network:
     case InputKind::Focus:

@@ -22,7 +22,7 @@ enum class InputKind : std::uint8_t {
   EnginePointer,   // x, y canvas units; i0 1 down
   TurnEnd,         // seconds: held keys and sticks act over them
   ReleaseAll,      // held inputs forgotten (focus lost, the pad gone)
-  PointerUsed,     // the pointer moved: the keys' focus is not shown
+  PointerUsed,     // the pointer moved: the keys' focus is not shown; i0 1 for a finger
   FocusQuery,      // the front end asked which button has the keys' focus
   ControlSettings, // name: the bindings and look settings as "key=value" lines
   Button,          // i0 action (PointerAction), i1 the button's index in the scene, name its object's

@@ -125,6 +125,7 @@ void PlayerControls::queueKey(const std::string& name, bool down) {
 
 void PlayerControls::key(std::string_view name, bool down) {
   lastDevice_ = InputDevice::Keyboard;
+  touchedLast_ = false;
   const std::optional<Action> action = bindings.holder(InputDevice::Keyboard, name);
   if (down && screenUp() && isConfirmKey(name)) {
     navigating_ = true;
@@ -155,6 +156,7 @@ void PlayerControls::key(std::string_view name, bool down) {
 
 void PlayerControls::padButton(std::string_view name, bool down) {
   lastDevice_ = InputDevice::Pad;
+  touchedLast_ = false;
   // A pad player sees the focus on every screen from the start.
   navigating_ = true;
   if (screenUp()) {
@@ -260,9 +262,32 @@ void PlayerControls::back() {
   tap(buttonCalling(scene, kInventory, "resumebutton"));
 }
 
+void PlayerControls::pointerUsed(bool finger) {
+  navigating_ = false;
+  touchedLast_ = finger;
+  if (!finger) lastDevice_ = InputDevice::Keyboard;
+}
+
+std::string PlayerControls::promptWords(std::string_view control) const {
+  static constexpr std::pair<std::string_view, Action> kControls[] = {
+      {"Throw", Action::Throw},         {"Build", Action::BuildThrust},  {"Thrust", Action::BuildThrust},
+      {"Hook", Action::ToolHook},       {"Hammer", Action::ToolHammer}, {"Spear", Action::ToolSpear},
+      {"Inventory", Action::Inventory}, {"Pause", Action::Pause},
+  };
+  if (touchedLast_) return "";
+  for (const auto& [name, action] : kControls) {
+    if (name != control) continue;
+    std::string input = bindings.of(action, lastDevice_);
+    const bool tool = action == Action::ToolHook || action == Action::ToolHammer || action == Action::ToolSpear;
+    if (input.empty() && tool) input = bindings.of(Action::ToolNext, lastDevice_);
+    return input.empty() ? "" : promptFor(lastDevice_, input);
+  }
+  return "";
+}
+
 std::vector<PlayerControls::Prompt> PlayerControls::prompts() const {
   std::vector<Prompt> out;
-  if (screenUp()) return out;
+  if (screenUp() || touchedLast_) return out;
   const Scene& scene = engine_.scene();
   const InputDevice device = lastDevice_;
   const auto add = [&](const Button* b, Action action, const char* before = "") {
@@ -286,12 +311,14 @@ Button* PlayerControls::focusedButton() {
 
 void PlayerControls::padSticks(const Vec2& left, const Vec2& right) {
   const Vec2 l = live(left), r = live(right);
-  if (l != Vec2(0.0f) || r != Vec2(0.0f)) lastDevice_ = InputDevice::Pad, navigating_ = true;
+  if (l != Vec2(0.0f) || r != Vec2(0.0f)) lastDevice_ = InputDevice::Pad, navigating_ = true, touchedLast_ = false;
   leftStick_ = l;
   rightStick_ = r;
 }
 
 void PlayerControls::look(float dx, float dy) {
+  lastDevice_ = InputDevice::Keyboard;
+  touchedLast_ = false;
   FirstPersonController* player = engine_.scene().findComponent<FirstPersonController>();
   if (!player || !player->isActiveAndEnabled()) return;
   const float k = kLookDegreesPerPixel * lookSettings.mouseSensitivity;

@@ -85,28 +85,42 @@ class PlayerControls {
   // is, whether it went down and whether it is down now.
   void pointer(const Vec2& at, bool wentDown, bool down, const Vec2& screen);
   // Perform an action as its key would (the captured mouse's left button throws).
-  void perform(Action action, bool down) { act(action, down, InputDevice::Keyboard); }
+  void perform(Action action, bool down) {
+    lastDevice_ = InputDevice::Keyboard;
+    touchedLast_ = false;
+    act(action, down, InputDevice::Keyboard);
+  }
   // Held keys and sticks act over the turn's `seconds` of real time.
   void endTurn(double seconds);
 
   // ---- what the front end shows ----
   // A screen that takes presses is up (see above).
   bool screenUp() const;
-  // The device the player used last: its bindings are the ones to prompt.
+  // The device the player used last: its bindings are the ones to prompt
+  // (the mouse counts with the keyboard).
   InputDevice lastDevice() const { return lastDevice_; }
+  // The player's last input was a finger on the screen: prompts name the on-screen controls.
+  bool touchedLast() const { return touchedLast_; }
   // The focused button while the focus is moved by keys or pad (nullptr
   // while the pointer is in use or no screen is up).
   Button* focusedButton();
   // The key or pad button that performs each HUD control's action, for the
   // last device used and the current bindings ("Hold [Space]" on the throw
-  // button, "[Y]" on the inventory's); none while a screen is up.
+  // button, "[Y]" on the inventory's); none while a screen is up or after a touch.
   struct Prompt {
     const Button* button;
     std::string text;
   };
   std::vector<Prompt> prompts() const;
-  // The pointer moved: the focus is no longer shown.
-  void pointerUsed() { navigating_ = false; }
+  // How the HUD control of this name ("Throw", "Build", "Thrust", "Hook",
+  // "Hammer", "Spear", "Inventory", "Pause") is worked on the device used
+  // last, with the current bindings: "[Space]", "[RT]". A tool the pad has no
+  // button of its own for is reached by the next-tool button. Empty after a
+  // touch, for a name that is no control, or when nothing performs it: the
+  // on-screen control is the way.
+  std::string promptWords(std::string_view control) const;
+  // The pointer moved (a mouse, or a finger on a touch screen): the focus is no longer shown.
+  void pointerUsed(bool finger = false);
   // Forget held inputs (the pad in use went away, the window lost focus).
   void releaseAll();
   // The joystick the pointer holds, if any.
@@ -129,6 +143,7 @@ class PlayerControls {
   ScreenFocus focus_;
   bool navigating_ = false;
   InputDevice lastDevice_ = InputDevice::Keyboard;
+  bool touchedLast_ = false;
   std::set<Action> held_;
   // A key that goes down and up within one turn keeps its release for the
   // next turn, so the frame still sees it go down (and not stay held).

@@ -128,7 +128,7 @@ void PlayerInput::endTurn(double seconds) {
 }
 
 void PlayerInput::releaseAll() { hand(InputEvent(InputKind::ReleaseAll)); }
-void PlayerInput::pointerUsed() { hand(InputEvent(InputKind::PointerUsed)); }
+void PlayerInput::pointerUsed(bool finger) { hand(ints(InputKind::PointerUsed, {finger ? 1 : 0})); }
 
 Button* PlayerInput::focusedButton() {
   // A replay asks at the recorded moments; the window showing it only reads the answer.
@@ -229,7 +229,7 @@ bool PlayerInput::run(const InputEvent& e, std::string& problem) {
     case InputKind::EnginePointer: engine_.input().setPointer(Vec2(e.x, e.y), e.i[0] != 0); return true;
     case InputKind::TurnEnd: controls_.endTurn(e.seconds); return true;
     case InputKind::ReleaseAll: controls_.releaseAll(); return true;
-    case InputKind::PointerUsed: controls_.pointerUsed(); return true;
+    case InputKind::PointerUsed: controls_.pointerUsed(e.i[0] != 0); return true;
     case InputKind::FocusQuery: focused_ = controls_.focusedButton(); return true;
     case InputKind::ControlSettings:
       readControlSettings(e.name, controls_.bindings, controls_.lookSettings);

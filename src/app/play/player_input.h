@@ -52,7 +52,7 @@ class PlayerInput {
   void perform(Action action, bool down);
   void endTurn(double seconds);
   void releaseAll();
-  void pointerUsed();
+  void pointerUsed(bool finger = false);
   // The button with the keys' focus, for the front end to show (asking may
   // move the focus onto the first reachable button, so it is recorded too).
   Button* focusedButton();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/prompt_text.h"
 #include "game/state/resource_kinds.h"
 #include "platform/addons/joystick.h"
 #include "platform/media/animation_player.h"
@@ -111,17 +112,18 @@ void drawGauge(const Image& image, ImVec2 min, ImVec2 max, const Vec2& screen, I
   draw.AddRectFilled(from, to, spriteColor(image.sprite, share >= kVeilShare ? kVeilAlpha : kPanelAlpha), 4.0f);
 }
 
-// Tip sprites are pictures of a line of advice: the HUD writes the line.
+// Tip sprites are pictures of a line of advice: the HUD writes the line,
+// naming the controls it speaks of (see prompt_text.h).
 struct TipCaption {
   const char* sprite;
   const char* words;
 };
 const TipCaption kTipCaptions[] = {
-    {"tip-throw", "Tip: hold Throw and let go; the hook brings back what it touches"},
-    {"tip-craft", "Tip: in the inventory, turn debris into wood and grass, then craft"},
-    {"tip-drink", "Tip: drink and eat before the thirst and hunger gauges run out"},
-    {"tip-shark", "Tip: when the shark bites the raft, take out the spear and thrust"},
-    {"tip-build", "Tip: when a quest's three counts are met, build it with the hammer"},
+    {"tip-throw", "Tip: hold {Throw} and let go; the hook brings back what it touches"},
+    {"tip-craft", "Tip: open the inventory with {Inventory}, turn debris into wood and grass, then craft"},
+    {"tip-drink", "Tip: drink and eat in the inventory ({Inventory}) before the thirst and hunger gauges run out"},
+    {"tip-shark", "Tip: when the shark bites the raft, take the spear ({Spear}) and thrust ({Thrust})"},
+    {"tip-build", "Tip: when a quest's three counts are met, take the hammer ({Hammer}) and build ({Build})"},
 };
 
 const char* tipCaption(const Sprite& sprite) {
@@ -218,6 +220,23 @@ bool isDecoration(const Image& image) {
 
 }  // namespace
 
+std::string tipLine(const Sprite& sprite, const PromptWords& words) {
+  const char* caption = tipCaption(sprite);
+  return caption ? withPrompts(caption, words) : std::string();
+}
+
+void drawControlPrompt(const Rect& control, const std::string& text, const HudCanvas& c) {
+  const float size = 15.0f;
+  ImFont* font = ImGui::GetFont();
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+  const ImVec2 at(c.origin.x + (control.min.x + control.max.x - extent.x) * 0.5f,
+                  c.origin.y + c.size.y - control.max.y + 3.0f);
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  draw.AddRectFilled(ImVec2(at.x - 4.0f, at.y - 1.0f), ImVec2(at.x + extent.x + 4.0f, at.y + extent.y + 1.0f),
+                     IM_COL32(0, 0, 0, 150), 4.0f);
+  draw.AddText(font, size, at, IM_COL32(255, 240, 200, 255), text.c_str());
+}
+
 HudCanvas hudCanvasFor(int windowWidth, int windowHeight, int percent) {
   const Vec2 window(float(std::max(windowWidth, 1)), float(std::max(windowHeight, 1)));
   const bool small = windowWidth < kHudSmallestWidth || windowHeight < kHudSmallestHeight;
@@ -234,7 +253,7 @@ HudCanvas hudCanvasFor(int windowWidth, int windowHeight, int percent) {
 }
 
 void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, const Vec2& origin,
-             const Vec2& displaySize, HudLayout* layout, const ButtonHandler& press) {
+             const Vec2& displaySize, HudLayout* layout, const ButtonHandler& press, const PromptWords& words) {
   const Vec2 display = displaySize.x > 0.0f ? displaySize : screen;
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
   ImGui::SetNextWindowSize(ImVec2(display.x, display.y));
@@ -281,12 +300,12 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, co
     }
     if (button && button->enabled()) drawButton(*button, image, min, max, button == reachable, draw, press);
     else if (image) drawGauge(*image, min, max, display, draw);
-    if (const char* caption = image ? tipCaption(image->sprite) : nullptr) {
+    if (const std::string caption = image ? tipLine(image->sprite, words) : std::string(); !caption.empty()) {
       constexpr int kTipSize = 14;
       const ImVec2 at = drawLabel(caption, kTipSize, min, max, -1.0, false, 1.0f, draw);
       if (layout) {
         const auto [widest, line] = textWidths(*ImGui::GetFont(), float(kTipSize), caption);
-        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(float(kTipSize), FLT_MAX, max.x - min.x, caption);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(float(kTipSize), FLT_MAX, max.x - min.x, caption.c_str());
         layout->boxes.push_back({object, true, Vec2(at.x, at.y), Vec2(at.x + extent.x, at.y + extent.y), max.x - min.x,
                                  max.y - min.y, widest, line, order});
       }
@@ -300,6 +319,9 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, co
       if (!isCollectionLabel(*object)) drawPulse(min, max, time, draw);
     }
     if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text.empty()) {
+      // A text that names a control shows how it is worked on the player's device.
+      const std::string filled = namesControls(text->text) ? withPrompts(text->text, words) : std::string();
+      const std::string& said = filled.empty() ? text->text : filled;
       // The text of a panel that holds other elements is its title, along its
       // top edge, clear of what it holds; a button keeps its label centred.
       ImVec2 textMax = max;
@@ -308,12 +330,12 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, co
         scale = kTitleScale;
         textMax.y = std::min(max.y, min.y + float(text->fontSize > 0 ? text->fontSize : 14) * kTitleScale * kTitleBand);
       }
-      const ImVec2 at = drawLabel(text->text, text->fontSize, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button,
+      const ImVec2 at = drawLabel(said, text->fontSize, min, textMax, isCollectionLabel(*object) ? since : -1.0, !image && !button,
                                   scale, draw);
       if (layout) {
         const float size = float(text->fontSize > 0 ? text->fontSize : 14) * scale;
-        const auto [widest, line] = textWidths(*ImGui::GetFont(), size, text->text);
-        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, std::max(0.0f, textMax.x - min.x), text->text.c_str());
+        const auto [widest, line] = textWidths(*ImGui::GetFont(), size, said);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, std::max(0.0f, textMax.x - min.x), said.c_str());
         const bool shown = !isCollectionLabel(*object) || (since >= 0.0 && since <= kLabelSeconds);
         if (shown)
           layout->boxes.push_back({object, true, Vec2(at.x, at.y), Vec2(at.x + extent.x, at.y + extent.y),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/render/clip_clock.h"
+#include "app/render/prompt_text.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui_input.h"
 
@@ -23,6 +24,7 @@ namespace tw {
 class Button;
 class GameObject;
 class Scene;
+struct Rect;
 
 // Where the HUD's presses and releases go: straight to UiInput when empty; a
 // front end that hands all its input through one door passes its own.
@@ -70,9 +72,19 @@ struct HudLayout {
 // where the canvas starts in ImGui's display (the letterbox's band), and a
 // veil covers `display` (all of ImGui's display; zero: the canvas). With
 // `layout`, what is drawn is recorded there as well. `press` takes the
-// buttons' presses and releases (see ButtonHandler). Call between
+// buttons' presses and releases (see ButtonHandler). Texts and tips that
+// name a control show it as `words` says (see prompt_text.h). Call between
 // ImGui::NewFrame() and ImGui::Render().
 void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, const Vec2& origin = Vec2(0.0f),
-             const Vec2& display = Vec2(0.0f), HudLayout* layout = nullptr, const ButtonHandler& press = {});
+             const Vec2& display = Vec2(0.0f), HudLayout* layout = nullptr, const ButtonHandler& press = {},
+             const PromptWords& words = {});
+
+// The line of advice a tip sprite stands for, with its controls named as
+// `words` says; empty for a sprite that is no tip.
+std::string tipLine(const std::string& sprite, const PromptWords& words = {});
+
+// A control's key or pad button ("Hold [Space]") in a tag along the top edge
+// of its rectangle (canvas units, y up), over everything else.
+void drawControlPrompt(const Rect& control, const std::string& text, const HudCanvas& c);
 
 }  // namespace tw

@@ -148,6 +148,8 @@ bool WebFrontEnd::open() {
                             {float(player_.mouseSensitivity), float(player_.stickSensitivity), player_.invertY});
 
   Device& device = Device::of(engine_);
+  // The page has no settings screen: the scenes, built from the first frame on, leave their settings buttons out.
+  device.setHasSettingsScreen(false);
   // Auto reachability is the browser's: navigator.onLine and its online/offline events.
   device.setAutoReachability([] { return browser::online(); });
   fitWindow();
@@ -281,7 +283,7 @@ void WebFrontEnd::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       touchedLast_ = true;
-      input_.pointerUsed();
+      input_.pointerUsed(true);
       const HudCanvas c = canvas();
       const Vec2 at = toCanvas(c, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
       const long finger = long(e.tfinger.fingerId);
@@ -322,15 +324,20 @@ void WebFrontEnd::drawFrame() {
   pressLatched_ = false;
   ImGui::NewFrame();
   drawHud(engine_.scene(), c.size, engine_.time(), hudClips_, c.origin, c.window, nullptr,
-          [this](Button& button, PointerAction action) { input_.button(button, action); });
+          [this](Button& button, PointerAction action) { input_.button(button, action); },
+          [this](std::string_view control) { return input_.controls().promptWords(control); });
   drawFocus(c);
   drawAds(engine_, c.window, [this](ads::AdNetwork network) { input_.closeAd(network); });
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-// The focused button of a screen moved through by keys: a bright frame round it.
+// The focused button of a screen moved through by keys: a bright frame round
+// it. While playing with the keys and mouse, each control shows the key that
+// performs it, in a tag along its top edge.
 void WebFrontEnd::drawFocus(const HudCanvas& c) {
+  for (const PlayerControls::Prompt& p : input_.controls().prompts())
+    drawControlPrompt(p.button->gameObject().get<RectTransform>()->rectOn(c.size), p.text, c);
   const Button* b = input_.focusedButton();
   if (!b) return;
   const Rect r = b->gameObject().get<RectTransform>()->rectOn(c.size);

@@ -83,9 +83,14 @@ class Device {
 
   // ---- the player's settings screen ----
   // A control asks for it (a settings button); the window front end opens it
-  // when the count grows. Headless runs have none.
+  // when the count grows. Headless runs have none, but keep the buttons, as
+  // the window's recorded runs play back there. A front end without such a
+  // screen (the browser's) says so before the first scene is built, and the
+  // scenes leave their settings buttons out.
   void openSettingsScreen() { ++settingsScreenRequests_; }
   int settingsScreenRequests() const { return settingsScreenRequests_; }
+  bool hasSettingsScreen() const { return hasSettingsScreen_; }
+  void setHasSettingsScreen(bool has) { hasSettingsScreen_ = has; }
 
   // ---- settings ----
   // Take device.network, device.platform and device.memory_mb when present (validated beforehand).
@@ -101,6 +106,7 @@ class Device {
   int memoryOverrideMB_ = 0;
   int vibrations_ = 0;
   int settingsScreenRequests_ = 0;
+  bool hasSettingsScreen_ = true;
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
   bool fullScreen_ = false;

@@ -85,8 +85,11 @@ void buildMainMenu(Scene& scene, const MainMenuParams& params, MainMenuContent& 
   out.continueGame = &button(column, "continue button", Vec2(0.5f, 0.48f), "Continue", menu, "continuegame");
   out.rate = &button(column, "rate button", Vec2(0.5f, 0.36f), "Rate us", menu, "RateUs");
   out.quit = &button(column, "quit button", Vec2(0.5f, 0.24f), "Quit", menu, "quitgame");
-  out.settings = &button(column, "settings button", Vec2(0.5f, 0.12f), "Settings", menu, nullptr);
-  opensSettings(*out.settings);
+  // Only where the front end has a settings screen to open.
+  if (Device::current().hasSettingsScreen()) {
+    out.settings = &button(column, "settings button", Vec2(0.5f, 0.12f), "Settings", menu, nullptr);
+    opensSettings(*out.settings);
+  }
 
   GameObject& erase = screen(scene, "erase confirmation", params.canvas, "dialog");
   out.eraseConfirmation = erase.ref();

@@ -156,17 +156,23 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   GameObject& card = addElement(pause, "pause card", Vec2(0.5f, 0.5f), Vec2(400.0f, 340.0f));
   card.add<Image>([](Image& i) { i.sprite = "panel"; });
   card.add<Text>([](Text& t) { t.text = "Paused"; });
-  out.resumeButton = button(card, "resume", "Resume", Vec2(0.5f, 0.76f));
-  // The player's settings screen, opened by the front end over the paused game.
-  out.settingsButton = button(card, "pause settings", "Settings", Vec2(0.5f, 0.56f));
-  out.settingsButton->onClick.addListener([] { Device::current().openSettingsScreen(); });
-  Ref<Button> pauseRestart = button(card, "pause restart", "Restart", Vec2(0.5f, 0.36f));
-  Ref<Button> pauseMenu = button(card, "pause menu", "Menu", Vec2(0.5f, 0.16f));
+  // The player's settings screen, opened by the front end over the paused game;
+  // where the front end has none, the card holds three buttons, further apart.
+  const bool settings = Device::current().hasSettingsScreen();
+  const float step = settings ? 0.2f : 0.3f;
+  float y = 0.76f;
+  out.resumeButton = button(card, "resume", "Resume", Vec2(0.5f, y));
+  if (settings) {
+    out.settingsButton = button(card, "pause settings", "Settings", Vec2(0.5f, y -= step));
+    out.settingsButton->onClick.addListener([] { Device::current().openSettingsScreen(); });
+  }
+  Ref<Button> pauseRestart = button(card, "pause restart", "Restart", Vec2(0.5f, y -= step));
+  Ref<Button> pauseMenu = button(card, "pause menu", "Menu", Vec2(0.5f, y -= step));
 
-  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
-  hint.add<Text>([](Text& t) { t.text = "Craft a hammer: it builds the raft"; });
-  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
-  spearHint.add<Text>([](Text& t) { t.text = "Craft a spear: a thrust drives the shark off"; });
+  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(720.0f, 40.0f));
+  hint.add<Text>([](Text& t) { t.text = "Craft a hammer in the inventory ({Inventory}): it builds the raft"; });
+  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(720.0f, 40.0f));
+  spearHint.add<Text>([](Text& t) { t.text = "Craft a spear in the inventory ({Inventory}): a thrust drives the shark off"; });
 
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;
