@@ -146,10 +146,13 @@ const game = url + '?network=online&seed=3';
 let saved = null;
 
 try {
-  await run('the page reaches the main menu past the splash and connecting screens, drawn', async () => {
+  await run('the page reaches the main menu past the splash and connecting screens, drawn, with no Settings button', async () => {
     await page.goto(game);
     await inScene(page, 'menu');
     await pressable(page, 'start button', 60);
+    await pressable(page, 'quit button');
+    // The page has no settings screen, so its menu offers none.
+    expect(!(await rectOf(page, 'settings button')), 'the menu shows a Settings button with no screen behind it');
     const png = await page.screenshot();
     const colours = await coloursIn(page, png);
     expect(colours > 20, `the menu's screenshot holds only ${colours} colours`);
