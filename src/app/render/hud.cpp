@@ -121,9 +121,9 @@ struct TipCaption {
 const TipCaption kTipCaptions[] = {
     {"tip-throw", "Tip: hold {Throw} and let go; the hook brings back what it touches"},
     {"tip-craft", "Tip: open the inventory with {Inventory}, turn debris into wood and grass, then craft"},
-    {"tip-drink", "Tip: drink and eat in the inventory ({Inventory}) before the thirst and hunger gauges run out"},
-    {"tip-shark", "Tip: when the shark bites the raft, take the spear ({Spear}) and thrust ({Thrust})"},
-    {"tip-build", "Tip: when a quest's three counts are met, take the hammer ({Hammer}) and build ({Build})"},
+    {"tip-drink", "Tip: drink and eat before the thirst and hunger gauges run out; {Inventory} opens the inventory"},
+    {"tip-shark", "Tip: when the shark bites the raft, take the spear with {Spear} and thrust with {Thrust}"},
+    {"tip-build", "Tip: when a quest's three counts are met, take the hammer with {Hammer} and build with {Build}"},
 };
 
 const char* tipCaption(const Sprite& sprite) {

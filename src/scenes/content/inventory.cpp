@@ -169,10 +169,10 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   Ref<Button> pauseRestart = button(card, "pause restart", "Restart", Vec2(0.5f, y -= step));
   Ref<Button> pauseMenu = button(card, "pause menu", "Menu", Vec2(0.5f, y -= step));
 
-  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(720.0f, 40.0f));
-  hint.add<Text>([](Text& t) { t.text = "Craft a hammer in the inventory ({Inventory}): it builds the raft"; });
-  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(720.0f, 40.0f));
-  spearHint.add<Text>([](Text& t) { t.text = "Craft a spear in the inventory ({Inventory}): a thrust drives the shark off"; });
+  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  hint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a hammer: it builds the raft"; });
+  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  spearHint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a spear: a thrust drives the shark off"; });
 
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;

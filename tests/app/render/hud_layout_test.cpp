@@ -5,13 +5,16 @@
 // `screenshot` line and at the end the HUD is drawn as the window draws it and
 // checked: no control outside the window, no two visible texts or controls
 // over each other unless one belongs to a panel drawn over the other, and
-// every text on one line within its box.
+// every text on one line within its box. The tips and hints, which name the
+// controls as the player's device works them, fit their boxes in every
+// device's words.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include "app/render/clip_clock.h"
 #include "app/render/hud.h"
+#include "app/play/player_controls.h"
 #include "app/play/scenario_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -27,6 +31,9 @@
 #include "platform/device/device.h"
 #include "platform/device/preference_store.h"
 #include "platform/install/install_platform.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/scene_registry.h"
 
 namespace tw::test {
@@ -165,6 +172,62 @@ TEST_F(HudLayoutTest, EveryScreenIsReadableAtEveryWindowSize) {
       for (const std::string& f : draw.check()) ADD_FAILURE() << name << " at its end: " << f;
     }
   }
+}
+
+// Every tip (they take turns on the strip) and every hint that names a
+// control stays on one line within its box, in the words of each device with
+// its default bindings, and with long key names bound.
+TEST_F(HudLayoutTest, EveryTipAndHintFitsItsBoxInEveryDevicesWords) {
+  Log::setEcho(false);
+  ClassInfo::resetAllClassWide();
+  Engine engine;
+  installPlatform(engine);
+  registerScenes(engine);
+  engine.add(std::make_unique<PreferenceStore>(":memory:"));
+  engine.loadScene(kNewGameScene);
+  engine.runFrames(3);
+  const Vec2 canvas(kHudCanvasWidth, kHudCanvasHeight);
+  PlayerControls controls(engine);
+  const PromptWords words = [&](std::string_view control) { return controls.promptWords(control); };
+  const struct {
+    const char* device;
+    std::function<void()> use;
+  } devices[] = {
+      {"keys", [&] { controls.key("F7", true); }},
+      {"keys bound long", [&] {
+         controls.bindings.swap(Action::Throw, InputDevice::Keyboard, "Right Shift");
+         controls.bindings.swap(Action::Inventory, InputDevice::Keyboard, "Backspace");
+         controls.bindings.swap(Action::BuildThrust, InputDevice::Keyboard, "Keypad Enter");
+         controls.bindings.swap(Action::ToolSpear, InputDevice::Keyboard, "Keypad 3");
+         controls.key("F7", true);
+       }},
+      {"pad", [&] { controls.padSticks(Vec2(0.0f, 1.0f), Vec2(0.0f)); }},
+      {"touch", [&] { controls.pointerUsed(true); }},
+  };
+  ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+  int checked = 0;
+  for (const auto& d : devices) {
+    controls.bindings.restoreDefaults();
+    d.use();
+    for (GameObject* o : engine.scene().allObjects()) {
+      const RectTransform* rect = o->get<RectTransform>();
+      if (!rect) continue;
+      std::string line;
+      float size = 14.0f;
+      if (const Image* image = o->get<Image>(); image && image->sprite.starts_with("tip-")) {
+        line = tipLine(image->sprite, words);
+      } else if (const Text* text = o->get<Text>(); text && namesControls(text->text)) {
+        line = withPrompts(text->text, words);
+        if (text->fontSize > 0) size = float(text->fontSize);
+      }
+      if (line.empty()) continue;
+      ++checked;
+      const float width = font.CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str()).x;
+      if (getenv("HUD_DUMP")) printf("%s %.0f/%.0f %s\n", d.device, width, rect->rectOn(canvas).size().x, line.c_str());
+      EXPECT_LE(width, rect->rectOn(canvas).size().x) << d.device << ": \"" << line << "\" wraps in " << pathOf(o);
+    }
+  }
+  EXPECT_GE(checked, 4 * 8) << "five tips and three hints for each device";
 }
 
 // The canvas keeps its proportions in any window from 800 x 450 up, centred
