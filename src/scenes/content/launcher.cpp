@@ -23,8 +23,8 @@ const Template kSplash{"splash", identityRotation(), [](GameObject& root) {
                            p.playOnAwake = true;
                            p.maxParticles = 200;
                          });
-                         // Heard where the hook meets the water.
-                         soundOnShow(root, "hook splash");
+                         // Heard where the hook meets the water, off to that side.
+                         soundOnShow(root, "hook splash").spatial = true;
                        }};
 
 const Template kHook{"hook", identityRotation(), [](GameObject& root) {
