@@ -62,7 +62,7 @@ class SoundOutput {
 
  private:
   enum class Channel { Effects, Music, Ambience };
-  // One-shots already heard, per audio source: its object's slot and generation, and the source.
+  // An audio source, as its object's slot and generation and the source itself.
   using SourceKey = std::tuple<std::uint32_t, std::uint32_t, const void*>;
   // How loud a sound is in each ear; both 1 in the middle, near.
   struct Ears {
@@ -81,13 +81,13 @@ class SoundOutput {
   // How a sound at `from` is heard by a listener at `at` whose right hand points along `right`.
   static Ears earsFor(const Vec3& at, const Vec3& right, const Vec3& from);
   static void callback(void* self, Uint8* stream, int length);
-  // Add `frames` stereo frames into `out`; the device lock is held.
+  // Write the next `frames` stereo frames to `out`; the device lock is held.
   void mix(float* out, int frames);
 
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 48000;
   std::vector<Voice> voices_;  // touched by the audio thread under the device lock
-  std::map<SourceKey, std::size_t> heard_;
+  std::map<SourceKey, std::size_t> heard_;  // one-shots already heard, per source
   std::set<const void*> looping_;  // the looping sources that have a voice
   std::unique_ptr<SoundBank> bank_;
   int soundsStarted_ = 0;
