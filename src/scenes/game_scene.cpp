@@ -1,10 +1,17 @@
 #include "scenes/game_scene.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "game/inventory/menuinventory.h"
 #include "game/presentation/crossbowanimation.h"
+#include "game/shark/biteattackshark.h"
+#include "game/state/tags.h"
 #include "game/survival/playerhealth.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/content/debris.h"
@@ -26,6 +33,14 @@
 #include "scenes/content/water.h"
 
 namespace tw {
+namespace {
+
+// The current's angle toward the raft, off straight across (radians), and
+// how far to either side of the raft's middle debris appears and leaves.
+constexpr float kCurrentAngle = 3.0f * 3.14159265f / 180.0f;
+constexpr float kDebrisSide = 9.0f;
+
+}  // namespace
 
 void buildGameScene(Scene& scene) {
   const Vec2 canvas(1280.0f, 720.0f);
@@ -37,7 +52,8 @@ void buildGameScene(Scene& scene) {
   };
 
   GameObject& raft = addRaft(scene, {});
-  addSea(scene, {.drawn = true});
+  const SeaParams sea{.drawn = true};
+  addSea(scene, sea);
   const FirstPerson player = addFirstPersonPlayer(scene, {});
   const HookHud hud = addHookHud(scene, {.canvas = canvas});
   // Held low on the right, so that the rod stays clear of what the player
@@ -47,27 +63,40 @@ void buildGameScene(Scene& scene) {
                                              .forceBar = hud.forceBar,
                                              .throwButton = hud.throwButton,
                                              .carrier = player.player});
-  // A full throw lands about six units ahead of the launcher. Debris appears
-  // from eight to eleven units out, across five lanes 1.2 units apart, and
-  // drifts in at 0.2 units per second: a piece spends half a minute or more
-  // within a throw. The ten quests ask for some two hundred planks,
-  // barrels and crates each (most of it as wood), so a piece comes every
-  // second and a half, from one of five points (a point still held by the
-  // last piece it released skips its turn).
+  // The current runs across the raft's front, from the player's left to the
+  // right and a little toward the raft, so that debris passes within a throw
+  // and drifts on by instead of running into the front edge. Five lanes, 1.05
+  // units apart (wider than any piece, so that pieces from two points never
+  // meet), cross the middle from 3.3 to 7.5 units out, where the returning
+  // hook comes up out of the water; the nearest still clears the front edge
+  // at the grown raft's corner (x 6) by almost half a unit. Pieces appear
+  // nine units to the left, out of view of a player facing forward, and leave
+  // nine to the right: at 0.2 units per second a piece spends a minute within
+  // a throw.
+  // The ten quests ask for some two hundred planks, barrels and crates each
+  // (most of it as wood), so a piece comes every 1.2 s from one of the five
+  // points (a point still held by the last piece it released skips its turn).
   // The mix follows what the raft asks for: four times as many planks,
   // barrels and crates (wood is made of them) as the rest, three times as many
   // leaves and bushes (grass), twice as much metal; one of everything else.
-  // Each point has a lane of its own, wider than any piece, so that pieces
-  // from two points never meet. A point stands just above the sea: the
-  // spawner would count one inside the sea's volume as taken.
-  addDebris(scene, {.spawnPoints = {{-2.4f, 0.2f, 8.0f}, {0.0f, 0.2f, 9.5f}, {2.4f, 0.2f, 11.0f},
-                                    {-1.2f, 0.2f, 10.0f}, {1.2f, 0.2f, 8.5f}},
+  // A point stands just above the sea, where a new piece is held for its
+  // first second: the spawner would count one inside the sea's volume as taken.
+  const Vec3 current(std::cos(kCurrentAngle), 0.0f, -std::sin(kCurrentAngle));
+  std::vector<Vec3> points;
+  for (int lane = 0; lane < 5; ++lane) {
+    const float across = 3.3f + 1.05f * float(lane);
+    points.push_back(Vec3(-kDebrisSide, sea.surface + 0.15f, across + kDebrisSide * std::tan(kCurrentAngle)));
+  }
+  addDebris(scene, {.spawnPoints = points,
                     .firstSpawn = 2.0f,
                     .spawnPeriod = 1.2f,
                     .mix = {"plank", "plank", "plank", "plank", "barrel", "barrel", "barrel", "barrel",
                             "crates", "crates", "crates", "crates", "Leaves", "Leaves", "Leaves", "Leaves",
                             "bush", "bush", "bush", "bush", "bush", "metal", "metal", "cloth", "bottle", "Fish", "medikit", "oil", "Rope"},
-                    .endAt = Vec3(0.0f, -1.0f, -30.0f)});  // past the grown raft
+                    .current = current,
+                    .surface = sea.surface,
+                    .endAt = Vec3(kDebrisSide + 1.0f, -1.0f, 6.0f),  // a wall the lanes run into
+                    .endSize = Vec3(1.0f, 6.0f, 20.0f)});
   // The HUD draws and hits its elements in creation order: the teaching
   // overlays and the vitals come before the inventory, so that its window
   // opens over them. The failure panel's controls are bound by the inventory.
@@ -112,14 +141,20 @@ void buildGameScene(Scene& scene) {
     if (Button* b = quests.nextButton.get()) b->onClick.addListener(*m, "Nextbutton");
     if (Button* b = quests.menuButton.get()) b->onClick.addListener(*m, "Menubutton");
   }
-  addShark(scene, {.player = player.player,
-                   .spear = tools.spear,
-                   .spearTip = tools.spearTip,
-                   .spearButton = tools.spearButton,
-                   .spearHint = inventory.spearHint,
-                   .inventoryButton = inventory.openButton.object(),
-                   .spearEntry = inventory.hintedSpear,
-                   .otherEntries = inventory.entries});
+  const Ref<BiteAttackShark> shark = addShark(scene, {.player = player.player,
+                                                      .spear = tools.spear,
+                                                      .spearTip = tools.spearTip,
+                                                      .spearButton = tools.spearButton,
+                                                      .spearHint = inventory.spearHint,
+                                                      .inventoryButton = inventory.openButton.object(),
+                                                      .spearEntry = inventory.hintedSpear,
+                                                      .otherEntries = inventory.entries});
+  // The shark swims through the debris lanes and up to the front edge. A
+  // piece can only rise or sink, so a shark that bumped it would throw it out
+  // of the sea: the two pass through each other.
+  if (BiteAttackShark* s = shark.get())
+    if (Collider* body = s->gameObject().get<Collider>())
+      body->setIgnoredTags(std::vector<std::string>(tags::kCatchable.begin(), tags::kCatchable.end()));
   addRewards(scene, {.page = inventory.freeResources, .canvas = canvas});
 
   for (const ObjectRef& o : {hud.panel, tools.hammerControl, tools.spearControl, tools.hookButton.object(),

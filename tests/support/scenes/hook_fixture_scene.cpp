@@ -40,7 +40,7 @@ void buildHookFixtureScene(Scene& scene) {
   });
   addLauncher(scene, {.position = kLauncher, .raft = raft.ref(), .forceBar = hud.forceBar, .throwButton = hud.throwButton});
   addSea(scene, {.surface = kSeaSurface});
-  addDebris(scene, {});
+  addDebris(scene, {.surface = kSeaSurface});
 }
 
 }  // namespace tw
