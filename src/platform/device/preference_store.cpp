@@ -541,11 +541,33 @@ void PreferenceStore::addCurrent(std::string_view key, std::int64_t amount) {
                                                                         std::numeric_limits<std::int32_t>::max())));
 }
 
+void PreferenceStore::forgetLookups() const {
+  if (lookupsUsed_ == 0) return;
+  for (Lookup& l : lookups_) l.text = nullptr;
+  lookupsUsed_ = 0;
+}
+
 PreferenceStore::Values::iterator PreferenceStore::find(std::string_view key) const {
-  Lookup& l = lookups_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % lookups_.size()];
-  if (l.era == era_ && l.text == key.data() && l.entry->first == key) return l.entry;
-  auto it = const_cast<Values&>(values_).find(key);
-  if (it != values_.end()) l = Lookup{key.data(), era_, it};
+  Values& values = const_cast<Values&>(values_);
+  // Open addressing on the text's address; a quarter stays free so probes end soon.
+  std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key.data()) * 0x9E3779B97F4A7C15ull) >> 57);
+  for (;; i = (i + 1) % kLookups) {
+    Lookup& l = lookups_[i];
+    if (!l.text) break;
+    if (l.text != key.data()) continue;
+    if (l.key != key) {  // the same place holds another text now
+      l.key = key;
+      l.entry = values.find(key);
+    }
+    return l.entry;
+  }
+  const auto it = values.find(key);
+  if (lookupsUsed_ == kLookups * 3 / 4) {
+    forgetLookups();
+    i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key.data()) * 0x9E3779B97F4A7C15ull) >> 57);
+  }
+  lookups_[i] = Lookup{key.data(), std::string(key), it};
+  ++lookupsUsed_;
   return it;
 }
 
@@ -556,7 +578,10 @@ std::int32_t PreferenceStore::getInt(std::string_view key) const {
 
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
   auto it = find(key);
-  if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
+  if (it == values_.end()) {
+    forgetLookups();
+    it = values_.emplace(std::string(key), Entry{}).first;
+  }
   it->second.value = value;
   if (!it->second.dirty) {
     it->second.dirty = true;

@@ -31,7 +31,6 @@
 // from a private copy); every write of such a run counts as not saved.
 // ":memory:" as the path keeps the store in memory only.
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -144,19 +143,20 @@ class PreferenceStore : public FrameSystem {
   bool quitLocked_ = false;
   // Written since the last flush; map nodes stay put, so the iterators hold until deleteAll.
   std::vector<Values::iterator> dirty_;
-  // The entries of recent keys, found by where the key's text lives (the
-  // game reads its counters every frame, by the same constants): a hit still
-  // compares the key. Everything that may drop entries starts a new era,
-  // which makes every remembered entry stale.
+  // The entries of recent keys (or their absence), found by where the key's
+  // text lives: the game reads its counters every frame, by the same
+  // constants. A hit still compares the key. Whatever adds or drops entries
+  // forgets them all; so does a full table (keys made on the fly fill it).
   struct Lookup {
-    const char* text = nullptr;
-    unsigned long era = 0;
+    const char* text = nullptr;  // null: a free slot
+    std::string key;
     Values::iterator entry;
   };
+  static constexpr std::size_t kLookups = 128;
   Values::iterator find(std::string_view key) const;
-  void forgetLookups() { ++era_; }
-  mutable std::array<Lookup, 64> lookups_{};
-  unsigned long era_ = 1;
+  void forgetLookups() const;
+  mutable std::vector<Lookup> lookups_ = std::vector<Lookup>(kLookups);
+  mutable std::size_t lookupsUsed_ = 0;
   bool wipePending_ = false;
   bool busyReported_ = false;
   bool saveFailed_ = false;

@@ -100,11 +100,16 @@ void pairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         world.triggerTouches.emplace_back(a, b);
         return;
       }
-      // A piece at the surface pokes out of the volume; its centre inside the
-      // box is a point both boxes hold, so they touch.
-      const btVector3& c = other->getWorldTransform().getOrigin();
-      if (low.x() < c.x() && c.x() < high.x() && low.y() < c.y() && c.y() < high.y() && low.z() < c.z() &&
-          c.z() < high.z()) {
+      // A piece at the surface pokes out of the volume. The ball inside it
+      // (as wide as its thinnest side) meeting the box is a point both hold,
+      // so they touch; a little off that ball's edge leaves rounding out of it.
+      const btVector3& centre = other->getWorldTransform().getOrigin();
+      btVector3 nearest = centre;
+      nearest.setMax(low);
+      nearest.setMin(high);
+      const btVector3 h = static_cast<const btBoxShape*>(other->getCollisionShape())->getHalfExtentsWithMargin();
+      const btScalar inner = btScalar(0.99) * btMin(h.x(), btMin(h.y(), h.z()));
+      if ((centre - nearest).length2() < inner * inner) {
         world.triggerTouches.emplace_back(a, b);
         return;
       }

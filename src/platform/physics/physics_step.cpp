@@ -33,7 +33,17 @@ void PhysicsWorld::Impl::syncPose(BodyState& s) {
   btRigidBody& rb = *s.rb;
   switch (s.kind) {
     case MotionKind::Dynamic:
-      rb.setCenterOfMassTransform(pose);  // keeps the velocity
+      if (pose.getBasis() == rb.getWorldTransform().getBasis()) {
+        // Moved, not turned (drifting debris, every frame): what
+        // setCenterOfMassTransform does, less working out again the world
+        // inertia, which follows the basis alone.
+        rb.setInterpolationWorldTransform(pose);
+        rb.setInterpolationLinearVelocity(rb.getLinearVelocity());
+        rb.setInterpolationAngularVelocity(rb.getAngularVelocity());
+        rb.setWorldTransform(pose);
+      } else {
+        rb.setCenterOfMassTransform(pose);  // keeps the velocity
+      }
       rb.activate(true);
       boundsStale = true;  // the step updates the bounds of moving bodies
       break;

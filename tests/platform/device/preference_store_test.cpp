@@ -95,6 +95,35 @@ TEST_F(StoreTest, ReadsAbsentAsZeroAndTellsKeysApartByCase) {
   EXPECT_TRUE(log.lines().empty()) << "\":memory:\" is not a failure";
 }
 
+
+// Reads are remembered by where the key's text lives: a buffer reused for
+// another key, keys made on the fly, a key read while absent and then
+// written, and a wipe must all read what is stored.
+TEST_F(StoreTest, ReadsFollowTheKeysTextNotWhereItLives) {
+  Launch run(":memory:");
+  PreferenceStore& s = run.store;
+  s.setInt("wood", 3);
+  s.setInt("food", 4);
+  std::string key = "wood";
+  EXPECT_EQ(s.getInt(key), 3);
+  key[0] = 'f';  // same buffer, same length, other key
+  EXPECT_EQ(s.getInt(key), 4);
+  key = "oil";
+  EXPECT_EQ(s.getInt(key), 0);
+  s.setInt("oil", 7);
+  EXPECT_EQ(s.getInt(key), 7);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string made = "quest" + std::to_string(i % 300);
+    if (i < 300) s.setInt(made, i);
+    ASSERT_EQ(s.getInt(made), i % 300) << made;
+    ASSERT_EQ(s.getInt("wood"), 3);
+  }
+  s.deleteAll();
+  EXPECT_EQ(s.getInt("wood"), 0);
+  EXPECT_EQ(s.getInt(key), 0);
+  s.setInt("wood", 9);
+  EXPECT_EQ(s.getInt("wood"), 9);
+}
 TEST_F(StoreTest, ValuesSurviveQuittingAndRelaunching) {
   // Keys that would break SQL pasted together as text.
   const std::pair<std::string, std::int32_t> entries[] = {
