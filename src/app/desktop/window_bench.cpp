@@ -90,8 +90,23 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
   std::vector<std::pair<int, double>> resident, afterWarmUp;
   const int sampleEvery = std::max(1, options.frames / kMemorySamples);
   double cpuAtWarmUp = 0.0;
+  // Draw calls and state changes of the measured frames, added up.
+  long draws = 0, hudDraws = 0, stateChanges = 0, uniforms = 0;
+  int counted = 0, current = 0;
+  auto innerDraw = options.afterDraw;
+  options.afterDraw = [&](const FrameDrawCounts& c) {
+    if (current > kWarmUpFrames) {
+      draws += c.view.draws;
+      hudDraws += c.hudDraws;
+      stateChanges += c.view.stateChanges;
+      uniforms += c.view.uniformUploads;
+      ++counted;
+    }
+    if (innerDraw) innerDraw(c);
+  };
   auto inner = options.beforeFrame;
   options.beforeFrame = [&](int frame) {
+    current = frame;
     starts.push_back(Clock::now());
     if (frame == kWarmUpFrames + 1) cpuAtWarmUp = cpuSeconds();
     if (frame % sampleEvery == 0) resident.emplace_back(frame, statusMB("VmRSS"));
@@ -118,6 +133,10 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
       << fixed(percentile(ms, 0.95)) << ", worst " << fixed(percentile(ms, 1.0)) << " ("
       << fixed(mean > 0.0 ? 1000.0 / mean : 0.0) << " frames per second); CPU time "
       << fixed(ms.empty() ? 0.0 : cpu * 1000.0 / double(ms.size())) << " ms a frame, all threads\n";
+  const auto perFrame = [&](long total) { return fixed(counted ? double(total) / counted : 0.0); };
+  out << "a frame: " << perFrame(draws) << " draw calls and " << perFrame(stateChanges) << " state changes ("
+      << perFrame(uniforms) << " uniform uploads besides) in the 3D view; " << perFrame(hudDraws)
+      << " draw calls in the HUD\n";
   out << "memory MB: peak " << fixed(statusMB("VmHWM")) << "; resident by frame:";
   for (const auto& [frame, mb] : resident) out << " " << frame << ":" << fixed(mb);
   out << "\n";

@@ -43,6 +43,13 @@ constexpr const char* kNetworkToggleKey = "F6";
 
 class FrontEnd;
 
+// The draw calls ImGui's backend makes for this frame's HUD: one a command.
+int hudDraws(const ImDrawData& data) {
+  int draws = 0;
+  for (int i = 0; i < data.CmdListsCount; ++i) draws += data.CmdLists[i]->CmdBuffer.Size;
+  return draws;
+}
+
 // The frame's draw step, handed to the window while one is open.
 class WindowDraw : public FrameSystem {
  public:
@@ -527,6 +534,7 @@ void FrontEnd::drawFrame() {
   settingsChanged(settingsScreen_.draw(c.window));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (options_.afterDraw) options_.afterDraw({renderer_.lastCounts(), hudDraws(*ImGui::GetDrawData())});
 }
 
 // Full screen takes the display's own resolution; leaving it sets the

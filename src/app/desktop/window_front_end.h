@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/play/player_settings.h"
+#include "app/render/renderer_state.h"
 
 namespace tw {
 
@@ -34,6 +35,12 @@ struct WindowInputState {
   bool pointerShown = true;
   bool settingsOpen = false;
   std::string settingsRow;  // what the settings screen's focused row is about
+};
+
+// What a drawn frame asked of OpenGL: the 3D view's counts, and the HUD's draw calls.
+struct FrameDrawCounts {
+  DrawCounts view;
+  int hudDraws = 0;
 };
 
 struct WindowOptions {
@@ -53,6 +60,8 @@ struct WindowOptions {
   std::function<void(int frame)> beforeFrame;
   // Called after each turn's events are read.
   std::function<void(const WindowInputState&)> afterEvents;
+  // Called after each frame is drawn (the bench's counts).
+  std::function<void(const FrameDrawCounts&)> afterDraw;
   // Frames from a replay instead of the clock and the player: what the
   // player does is not heard (PlayerInput is not live), each frame runs at its
   // recorded time, or as fast as it draws when not paced, and the pointer is

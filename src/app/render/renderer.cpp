@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/render/renderer_meshes.h"
+
 #include "platform/addons/first_person_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -61,16 +63,17 @@ float fogKeep(vec3 world) {
 }
 )";
 
-// Sunlight, a highlight (a power of 64 by repeated squaring) and, at grazing
-// angles, a reflection of the sky; `uUnlit` 1 gives the plain colour.
+// Sunlight, a highlight (a power of 64 by repeated squaring) and, where
+// REFLECTS is defined (the sea), at grazing angles a reflection of the sky.
 constexpr const char* kLighting = R"(
 uniform float uAlpha;
-uniform float uUnlit;
 uniform float uSpecular;
-uniform float uReflection;
-uniform vec3 uSkyColor;
 uniform vec3 uLightDir;
 uniform vec4 uFogColor;
+#ifdef REFLECTS
+uniform float uReflection;
+uniform vec3 uSkyColor;
+#endif
 vec3 shade(vec3 world, vec3 normal, vec3 color) {
   vec3 v = normalize(uCameraPos - world);
   vec3 n = normalize(normal);
@@ -83,15 +86,23 @@ vec3 shade(vec3 world, vec3 normal, vec3 color) {
   float shine = max(dot(n, normalize(uLightDir + v)), 0.0);
   shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
   vec3 lit = color * (0.38 + 0.62 * diffuse) + vec3(shine * uSpecular);
+#ifdef REFLECTS
   float fresnel = 1.0 - facing;
   fresnel *= fresnel;
   lit = mix(lit, uSkyColor, fresnel * fresnel * uReflection);
-  return mix(lit, color, uUnlit);
+#endif
+  return lit;
 }
 )";
 
 // Shapes are drawn instanced: each instance brings its model matrix, the
-// matrix for its normals (worked out once per shape, not per vertex) and its colour.
+// matrix for its normals (worked out once per shape, not per vertex) and its
+// colour. Where FLAT is defined (lines, shadows) a shape has its plain
+// colour, fogged: it needs neither its position nor its normals per pixel.
+// The fog's keep factor rides in the position's w, one varying fewer for the
+// rasteriser to set up per triangle.
+constexpr const char* kFlat = "#define FLAT 1\n";
+constexpr const char* kReflects = "#define REFLECTS 1\n";
 constexpr const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -104,16 +115,22 @@ layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec3 iColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+#ifdef FLAT
 out float vKeep;
+#else
+out vec4 vWorldKeep;
+out vec3 vNormal;
+#endif
 flat out vec3 vColor;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vColor = iColor;
+#ifdef FLAT
   vKeep = fogKeep(world.xyz);
+#else
+  vWorldKeep = vec4(world.xyz, fogKeep(world.xyz));
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#endif
+  vColor = iColor;
   gl_Position = uViewProj * world;
 }
 )";
@@ -154,12 +171,20 @@ void main() {
 )";
 
 constexpr const char* kShapeFragment = R"(
-in vec3 vWorld;
+in vec4 vWorldKeep;
 in vec3 vNormal;
+flat in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorldKeep.xyz, vNormal, vColor), vWorldKeep.w), uAlpha); }
+)";
+
+constexpr const char* kFlatFragment = R"(
+uniform vec4 uFogColor;
+uniform float uAlpha;
 in float vKeep;
 flat in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorld, vNormal, vColor), vKeep), uAlpha); }
+void main() { fragColor = vec4(mix(uFogColor.rgb, vColor, vKeep), uAlpha); }
 )";
 
 constexpr const char* kSeaFragment = R"(
@@ -171,142 +196,39 @@ void main() { fragColor = vColor; }
 // A full-screen triangle at the far plane, drawn last: only pixels nothing
 // else covered shade it. Each pixel's view direction picks a sky colour,
 // fogged towards the horizon as much as the farthest sea is.
-// The points under a pixel on the near and far planes are unprojected per
-// vertex: before the divide they vary linearly across the screen, so the
-// fragments get them interpolated instead of two matrix products each.
+// The point under a pixel on the far plane is unprojected per vertex: before
+// the divide by its w it varies linearly across the screen, and so does the
+// ray to it from the eye times that w (positive, and lost when the ray is
+// normalised). The fragments get that ray interpolated.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec4 vNear;
-out vec4 vFar;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
-  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz - uEye * far.w;
   gl_Position = vec4(p, 1.0, 1.0);  // depth 1: behind everything drawn
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec4 uFogColor;
 uniform float uHorizonFog;
 out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-  float up = clamp(dir.y, 0.0, 1.0);
+  float up = clamp(vRay.y * inversesqrt(dot(vRay, vRay)), 0.0, 1.0);
   vec3 sky = mix(uHorizon, uZenith, sqrt(up));
   float low = (1.0 - up) * (1.0 - up);
   fragColor = vec4(mix(sky, uFogColor.rgb, uHorizonFog * low * low), 1.0);
 }
 )";
 
-struct Vertex {
-  Vec3 position;
-  Vec3 normal;
-};
-
-struct MeshData {
-  std::vector<Vertex> vertices;
-  std::vector<GLuint> indices;
-
-  // Two triangles a-b-c, a-c-d.
-  void quad(GLuint a, GLuint b, GLuint c, GLuint d) { indices.insert(indices.end(), {a, b, c, a, c, d}); }
-};
-
-MeshData boxData() {
-  MeshData m;
-  const Vec3 axes[3] = {kRight, kUp, kForward};
-  for (int axis = 0; axis < 3; ++axis)
-    for (float side : {-1.0f, 1.0f}) {
-      const Vec3 n = axes[axis] * side;
-      const Vec3 u = axes[(axis + 1) % 3] * 0.5f;
-      const Vec3 v = axes[(axis + 2) % 3] * 0.5f;
-      const Vec3 c = n * 0.5f;
-      const auto base = static_cast<GLuint>(m.vertices.size());
-      for (const Vec3& p : {c - u - v, c + u - v, c + u + v, c - u + v}) m.vertices.push_back({p, n});
-      m.quad(base, base + 1, base + 2, base + 3);
-    }
-  return m;
-}
-
-// A sphere of diameter 1 in rings; for a capsule the upper half is lifted and
-// the lower half lowered by `stretch`, the equator ring doubled between them.
-MeshData roundData(float stretch, int kRings = 16, int kSegments = 24) {
-  MeshData m;
-  for (int ring = 0; ring <= kRings + 1; ++ring) {
-    const int latitudeRing = ring <= kRings / 2 ? ring : ring - 1;
-    const float theta = kPi * static_cast<float>(latitudeRing) / kRings;
-    const float lift = ring <= kRings / 2 ? stretch : -stretch;
-    for (int seg = 0; seg <= kSegments; ++seg) {
-      const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
-      const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-      m.vertices.push_back({n * 0.5f + Vec3(0.0f, lift, 0.0f), n});
-    }
-  }
-  const auto row = GLuint(kSegments + 1);
-  for (GLuint ring = 0; ring <= GLuint(kRings); ++ring)
-    for (GLuint seg = 0; seg < GLuint(kSegments); ++seg) {
-      const GLuint a = ring * row + seg;
-      m.quad(a, a + 1, a + row + 1, a + row);
-    }
-  return m;
-}
-
-MeshData cylinderData() {
-  constexpr int kSegments = 24;
-  MeshData m;
-  for (int seg = 0; seg <= kSegments; ++seg) {
-    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
-    const Vec3 n(std::cos(phi), 0.0f, std::sin(phi));
-    m.vertices.push_back({n * 0.5f + Vec3(0.0f, 1.0f, 0.0f), n});
-    m.vertices.push_back({n * 0.5f - Vec3(0.0f, 1.0f, 0.0f), n});
-  }
-  for (GLuint seg = 0; seg < kSegments; ++seg) m.quad(seg * 2, seg * 2 + 1, seg * 2 + 3, seg * 2 + 2);
-  for (float side : {1.0f, -1.0f}) {
-    const auto centre = static_cast<GLuint>(m.vertices.size());
-    m.vertices.push_back({Vec3(0.0f, side, 0.0f), Vec3(0.0f, side, 0.0f)});
-    for (int seg = 0; seg <= kSegments; ++seg) {
-      const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
-      m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, side, std::sin(phi) * 0.5f), Vec3(0.0f, side, 0.0f)});
-    }
-    for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {centre, centre + 1 + seg, centre + 2 + seg});
-  }
-  return m;
-}
-
-// A cone of diameter 1 and height 1, its apex up, its base closed.
-MeshData coneData() {
-  constexpr int kSegments = 16;
-  MeshData m;
-  const float slope = 0.5f;  // the side's normal leans up by radius over height
-  for (int seg = 0; seg <= kSegments; ++seg) {
-    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
-    const Vec3 n = glm::normalize(Vec3(std::cos(phi), slope, std::sin(phi)));
-    m.vertices.push_back({Vec3(0.0f, 0.5f, 0.0f), n});
-    m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, -0.5f, std::sin(phi) * 0.5f), n});
-  }
-  for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {seg * 2, seg * 2 + 1, seg * 2 + 3});
-  const auto centre = static_cast<GLuint>(m.vertices.size());
-  m.vertices.push_back({Vec3(0.0f, -0.5f, 0.0f), -kUp});
-  for (int seg = 0; seg <= kSegments; ++seg) {
-    const float phi = 2.0f * kPi * static_cast<float>(seg) / kSegments;
-    m.vertices.push_back({Vec3(std::cos(phi) * 0.5f, -0.5f, std::sin(phi) * 0.5f), -kUp});
-  }
-  for (GLuint seg = 0; seg < kSegments; ++seg) m.indices.insert(m.indices.end(), {centre, centre + 1 + seg, centre + 2 + seg});
-  return m;
-}
-
-MeshData planeData() {
-  MeshData m;
-  for (const Vec3& p : {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)}) m.vertices.push_back({p, kUp});
-  m.quad(0, 1, 2, 3);
-  return m;
-}
-
 void upload(GLuint& vao, GLuint& vbo, GLuint& ebo, GLsizei& count, const MeshData& data) {
+  using Vertex = MeshData::Vertex;
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ebo);
@@ -452,10 +374,11 @@ int Renderer::particlesDrawn(int maxParticles) { return std::clamp(maxParticles 
 
 bool Renderer::init(ShaderDialect dialect) {
   if (!buildPrograms(dialect)) return false;
-  const MeshData data[kMeshKinds] = {boxData(),   roundData(0.0f), roundData(0.5f),       cylinderData(),
-                                     planeData(), coneData(),      roundData(0.0f, 4, 6)};
-  for (std::size_t i = 0; i < meshes_.size(); ++i)
-    upload(meshes_[i].vao, meshes_[i].vbo, meshes_[i].ebo, meshes_[i].indexCount, data[i]);
+  for (std::size_t i = 0; i < meshes_.size(); ++i) {
+    const auto kind = static_cast<MeshKind>(i);
+    upload(meshes_[i].vao, meshes_[i].vbo, meshes_[i].ebo, meshes_[i].indexCount, meshData(kind));
+    meshes_[i].closed = isClosed(kind);
+  }
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -464,21 +387,23 @@ bool Renderer::init(ShaderDialect dialect) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   glBindVertexArray(0);
-  batch_.init();
+  batch_.init(meshes_);
+  gl_.forget();
+  gl_.forgetUniforms();
   ready_ = true;
   return true;
 }
 
 bool Renderer::buildPrograms(ShaderDialect dialect) {
   shape_.id = link(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
-  sea_.id = link(dialect, {kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
+  flat_.id = link(dialect, {kFlat, kCameraUniform, kFogFunction, kShapeVertex}, {kFlatFragment}, "flat");
+  sea_.id = link(dialect, {kReflects, kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
   skyProgram_ = link(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
-  if (!shape_.id || !sea_.id || !skyProgram_) return false;
-  for (Program* p : {&shape_, &sea_}) {
+  if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_) return false;
+  for (Program* p : {&shape_, &flat_, &sea_}) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->color = glGetUniformLocation(p->id, "uColor");
     p->alpha = glGetUniformLocation(p->id, "uAlpha");
-    p->unlit = glGetUniformLocation(p->id, "uUnlit");
     p->specular = glGetUniformLocation(p->id, "uSpecular");
     p->reflection = glGetUniformLocation(p->id, "uReflection");
     p->skyColor = glGetUniformLocation(p->id, "uSkyColor");
@@ -494,6 +419,7 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   seaWave_ = glGetUniformLocation(sea_.id, "uWave");
   seaClearRange_ = glGetUniformLocation(sea_.id, "uClearRange");
   skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
+  skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
   skyFogColor_ = glGetUniformLocation(skyProgram_, "uFogColor");
   skyHorizonFog_ = glGetUniformLocation(skyProgram_, "uHorizonFog");
   glUseProgram(skyProgram_);
@@ -511,29 +437,29 @@ void Renderer::shutdown() {
   release(lineVao_, lineVbo_, none);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
-  for (GLuint* p : {&shape_.id, &sea_.id, &skyProgram_}) {
+  for (GLuint* p : {&shape_.id, &flat_.id, &sea_.id, &skyProgram_}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }
+  gl_.forgetUniforms();
   ready_ = false;
 }
 
 void Renderer::setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                                  const RenderSettings& settings) {
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
-  glUniform3fv(p.lightDir, 1, glm::value_ptr(kLightDir));
+  gl_.useProgram(p.id);
+  gl_.uniform(p.viewProj, viewProj);
+  gl_.uniform(p.cameraPos, cameraPos);
+  gl_.uniform(p.lightDir, kLightDir);
   // Without fog, what fades out at the far clip fades into the horizon.
   const Color fogColor = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
-  glUniform4fv(p.fogColor, 1, glm::value_ptr(fogColor));
-  glUniform1f(p.fogDensity, settings.fog ? settings.fogDensity : 0.0f);
-  glUniform1f(p.farClip, farClip);
-  glUniform3fv(p.skyColor, 1, glm::value_ptr(kHorizon));
-  glUniform1f(p.alpha, 1.0f);
-  glUniform1f(p.unlit, 0.0f);
-  glUniform1f(p.specular, 0.0f);
-  glUniform1f(p.reflection, 0.0f);
+  gl_.uniform(p.fogColor, fogColor);
+  gl_.uniform(p.fogDensity, settings.fog ? settings.fogDensity : 0.0f);
+  gl_.uniform(p.farClip, farClip);
+  gl_.uniform(p.skyColor, kHorizon);
+  gl_.uniform(p.alpha, 1.0f);
+  gl_.uniform(p.specular, 0.0f);
+  gl_.uniform(p.reflection, 0.0f);
 }
 
 void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, int width, int height) {
@@ -558,11 +484,21 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   }
   const glm::mat4 viewProj = projection * view;
 
+  // The sea's grid follows the quality; building it binds its own buffers.
+  const int cells = settings.quality().seaCells;
+  if (cells != seaGrid_.cells()) seaGrid_.build(cells);
+  // What other code drew since the last frame (the HUD) may have changed any state.
+  gl_.forget();
   glViewport(0, 0, width, height);
-  glDisable(GL_CULL_FACE);  // shapes are two-sided: no winding to keep consistent
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
+  gl_.enable(GL_DEPTH_TEST, true);
+  gl_.depthFunc(GL_LEQUAL);
+  gl_.depthMask(true);
+  gl_.enable(GL_BLEND, false);
+  gl_.enable(GL_STENCIL_TEST, false);
+  // Closed shapes show only the faces that turn towards the camera. Meshes
+  // wind counter-clockwise seen from outside, and a view that mirrors (the
+  // engine's looks along +Z) turns that clockwise on the screen.
+  gl_.frontFace(glm::determinant(viewProj) < 0.0f ? GL_CCW : GL_CW);
   glClearDepth(1.0);
   glClearStencil(0);
 
@@ -581,75 +517,73 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   collectParticles(scene, time);
   clips_.sweep();
   setCommonUniforms(shape_, viewProj, eye, farClip, settings);
-  glUniform1f(shape_.specular, 0.15f);
-  draws_ = drawItems(false, 0.0f);
-  glUniform1f(shape_.specular, 0.0f);
-  glUniform1f(shape_.unlit, 1.0f);
+  gl_.uniform(shape_.specular, 0.15f);
+  drawItems(false, 0.0f);
+  gl_.enable(GL_CULL_FACE, false);  // lines, the sea and the sky are seen from either side
+  setCommonUniforms(flat_, viewProj, eye, farClip, settings);
   drawLines(scene);
 
   // The sea: one grid centred under the camera, snapped to whole coarse cells
   // so it does not swim as the camera moves. Where it shows (in front of
   // everything else) it marks the stencil for the shadows. From under the
   // surface it is opaque: the sky above is not seen through it.
-  const int cells = settings.quality().seaCells;
-  if (cells != seaGrid_.cells()) seaGrid_.build(cells);
   float seaLevel = 0.0f;
   const bool haveSea = !seas.empty();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 1, 0xFF);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  gl_.enable(GL_BLEND, true);
+  gl_.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.enable(GL_STENCIL_TEST, true);
+  gl_.stencil(GL_ALWAYS, 1, GL_REPLACE);
   for (Sea* sea : seas) {
     seaLevel = sea->gameObject().position().y;
     const float snap = sea->extent / float(cells) * 2.0f;
     const Vec3 centre(std::floor(eye.x / snap) * snap, seaLevel, std::floor(eye.z / snap) * snap);
     setCommonUniforms(sea_, viewProj, eye, farClip, settings);
-    glUniform3fv(sea_.color, 1, glm::value_ptr(sea->color));
-    glUniform1f(sea_.specular, 0.6f);
-    glUniform1f(sea_.reflection, 0.55f);
-    glUniform1f(sea_.alpha, eye.y > seaLevel ? kSeaOpacityNear : 1.0f);
-    glUniform1f(seaClearRange_, kSeaClearRange);
-    glUniform3fv(seaCentre_, 1, glm::value_ptr(centre));
-    glUniform1f(seaExtent_, sea->extent);
-    glUniform1f(seaTime_, sea->waveClock(time));
+    gl_.uniform(sea_.color, sea->color);
+    gl_.uniform(sea_.specular, 0.6f);
+    gl_.uniform(sea_.reflection, 0.55f);
+    gl_.uniform(sea_.alpha, eye.y > seaLevel ? kSeaOpacityNear : 1.0f);
+    gl_.uniform(seaClearRange_, kSeaClearRange);
+    gl_.uniform(seaCentre_, centre);
+    gl_.uniform(seaExtent_, sea->extent);
+    gl_.uniform(seaTime_, sea->waveClock(time));
     const float k = sea->waveLength > 0.0f ? 2.0f * kPi / sea->waveLength : 0.0f;
-    glUniform3f(seaWave_, sea->waveHeight, k, sea->waveSpeed);
-    draws_ += seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight);
+    gl_.uniform(seaWave_, Vec3(sea->waveHeight, k, sea->waveSpeed));
+    seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight, gl_);
   }
 
   // Shadows lie on the calm sea level, over the waves, on the sea pixels
   // nothing stands in front of, darkening each once (the stencil goes from 1
   // to 2); they make no sense seen from under water.
   if (settings.shadows && haveSea && eye.y > seaLevel) {
-    setCommonUniforms(shape_, viewProj, eye, farClip, settings);
-    glDisable(GL_DEPTH_TEST);
-    glStencilFunc(GL_EQUAL, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    glUniform1f(shape_.unlit, 1.0f);
-    glUniform1f(shape_.alpha, kShadowAlpha);
-    draws_ += drawItems(true, seaLevel);
-    glEnable(GL_DEPTH_TEST);
+    setCommonUniforms(flat_, viewProj, eye, farClip, settings);
+    gl_.enable(GL_DEPTH_TEST, false);
+    gl_.stencil(GL_EQUAL, 1, GL_INCR);
+    gl_.uniform(flat_.alpha, kShadowAlpha);
+    drawItems(true, seaLevel);
+    gl_.enable(GL_CULL_FACE, false);
+    gl_.enable(GL_DEPTH_TEST, true);
   }
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_BLEND);
+  gl_.enable(GL_STENCIL_TEST, false);
+  gl_.enable(GL_BLEND, false);
 
   // The sky last, into the pixels nothing covered (depth still 1).
-  glDepthMask(GL_FALSE);
-  glUseProgram(skyProgram_);
-  glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  gl_.depthMask(false);
+  gl_.useProgram(skyProgram_);
+  gl_.uniform(skyInvViewProj_, glm::inverse(viewProj));
+  gl_.uniform(skyEye_, eye);
   const Color skyFog = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
-  glUniform4fv(skyFogColor_, 1, glm::value_ptr(skyFog));
+  gl_.uniform(skyFogColor_, skyFog);
   // What fades out at the far clip meets a horizon of the same colour.
-  glUniform1f(skyHorizonFog_, 1.0f);
-  glBindVertexArray(emptyVao_);
+  gl_.uniform(skyHorizonFog_, 1.0f);
+  gl_.bindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++draws_;
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
+  gl_.countDraw();
+  gl_.depthMask(true);
+  gl_.depthFunc(GL_LESS);
 
-  glBindVertexArray(0);
-  glUseProgram(0);
+  gl_.bindVertexArray(0);
+  gl_.useProgram(0);
+  counts_ = gl_.takeCounts();
 }
 
 // Every enabled MeshShape on an active object, as its look or its plain shape.
@@ -713,14 +647,14 @@ void Renderer::collectParticles(Scene& scene, double time) {
 
 // Each mesh in one instanced draw. A shadow is its shape flattened onto the
 // sea level, in one dark colour; what lies below the sea casts none.
-int Renderer::drawItems(bool shadowPass, float seaLevel) {
+void Renderer::drawItems(bool shadowPass, float seaLevel) {
   const glm::mat4 flatten = shadowProjection(seaLevel + 0.02f);
   batch_.clear();
   for (const Item& item : items_) {
     if (!shadowPass) batch_.add(item.mesh, item.model, item.color);
     else if (item.castsShadow && item.model[3].y >= seaLevel) batch_.add(item.mesh, flatten * item.model, item.model, kShadowColor);
   }
-  return batch_.draw(meshes_);
+  batch_.draw(meshes_, gl_);
 }
 
 void Renderer::drawLines(Scene& scene) {
@@ -731,13 +665,13 @@ void Renderer::drawLines(Scene& scene) {
     points.push_back(line->position(1));
   }
   if (points.empty()) return;
-  glBindVertexArray(lineVao_);
+  gl_.bindVertexArray(lineVao_);
   InstanceBatch::setPlainInstance(kLineColor);
   glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);  // lines carry no normals; a zero one would shade them black
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  gl_.bindArrayBuffer(lineVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(Vec3)), points.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_LINES, 0, GLsizei(points.size()));
-  ++draws_;
+  gl_.countDraw();
 }
 
 }  // namespace tw

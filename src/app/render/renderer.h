@@ -20,6 +20,7 @@
 #include "app/render/gl.h"
 #include "app/render/instance_batch.h"
 #include "app/render/looks.h"
+#include "app/render/renderer_state.h"
 #include "app/render/sea_grid.h"
 #include "platform/core/math.h"
 
@@ -44,8 +45,9 @@ class Renderer {
   // camera is the first-person player's eyes (other cameras keep theirs); 0 keeps every camera's.
   float playerFieldOfView = 0.0f;
 
-  // Draw calls the last frame made (the HUD's not counted).
-  int drawCalls() const { return draws_; }
+  // What the last frame of the 3D view asked of OpenGL: draw calls, state
+  // changes and uniform uploads (the HUD's not counted).
+  const DrawCounts& lastCounts() const { return counts_; }
 
   // Particles drawn for a system with this budget (its maximum particle count).
   static int particlesDrawn(int maxParticles);
@@ -54,7 +56,7 @@ class Renderer {
   using Mesh = InstanceBatch::Mesh;
   struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, color = -1, alpha = -1, unlit = -1, specular = -1;
+    GLint viewProj = -1, color = -1, alpha = -1, specular = -1;
     GLint cameraPos = -1, lightDir = -1, fogColor = -1, fogDensity = -1, farClip = -1, skyColor = -1, reflection = -1;
   };
   // One mesh to draw this frame.
@@ -68,14 +70,14 @@ class Renderer {
   bool buildPrograms(ShaderDialect dialect);
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
-  int drawItems(bool shadowPass, float seaLevel);
+  void drawItems(bool shadowPass, float seaLevel);
   void drawLines(Scene& scene);
   void setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                          const RenderSettings& settings);
 
-  Program shape_, sea_;
+  Program shape_, flat_, sea_;  // lit shapes, plain colours (lines, shadows), the sea
   GLuint skyProgram_ = 0;
-  GLint skyInvViewProj_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
+  GLint skyInvViewProj_ = -1, skyEye_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
   GLuint emptyVao_ = 0;
   std::array<Mesh, kMeshKinds> meshes_{};
   SeaGrid seaGrid_;
@@ -83,7 +85,8 @@ class Renderer {
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
   bool ready_ = false;
-  int draws_ = 0;  // draw calls of the last frame
+  GlState gl_;
+  DrawCounts counts_;  // of the last frame
   std::vector<Item> items_;  // kept between frames for its storage
   ClipClock clips_;
 };

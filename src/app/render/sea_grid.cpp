@@ -75,19 +75,18 @@ void SeaGrid::release() {
   cells_ = 0;
 }
 
-int SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight) const {
-  if (!vao_) return 0;
+void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, GlState& gl) const {
+  if (!vao_) return;
   // A little room around each tile, so that rounding never drops one that touches the view.
   const float lift = std::abs(waveHeight) + 0.5f;
   auto edge = [&](int cell) { return spread(float(cell) / float(cells_) - 0.5f, extent); };
-  glBindVertexArray(vao_);
-  int draws = 0;
+  gl.bindVertexArray(vao_);
   GLsizei runFirst = -1, runEnd = -1;
   auto flush = [&] {
     if (runFirst < 0) return;
     glDrawElements(GL_TRIANGLES, runEnd - runFirst, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(runFirst) * sizeof(GLuint)));
-    ++draws;
+    gl.countDraw();
     runFirst = -1;
   };
   for (int tz = 0; tz < kTiles; ++tz)
@@ -104,8 +103,6 @@ int SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, f
       runEnd = tileFirst_[tile + 1];
     }
   flush();
-  glBindVertexArray(0);
-  return draws;
 }
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/render/gl.h"
+#include "app/render/renderer_state.h"
 #include "platform/core/math.h"
 
 namespace tw {
@@ -30,8 +31,7 @@ class SeaGrid {
 
   // Draw the tiles that may show: the patch of sea around `centre`, `extent`
   // across, within `waveHeight` of its level, seen through `viewProj`.
-  // Returns the number of draws made.
-  int draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight) const;
+  void draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, GlState& gl) const;
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
