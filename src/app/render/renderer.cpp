@@ -200,12 +200,15 @@ void main() { fragColor = vColor; }
 // the divide by its w it varies linearly across the screen, and so does the
 // ray to it from the eye times that w (positive, and lost when the ray is
 // normalised). The fragments get that ray interpolated.
+// The sky covers only the part of the screen where it can show, a convex
+// polygon of up to five corners (see skyArea), drawn as a fan.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
+uniform vec2 uCorners[5];
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
   vRay = far.xyz - uEye * far.w;
   gl_Position = vec4(p, 1.0, 1.0);  // depth 1: behind everything drawn
@@ -295,6 +298,57 @@ GLuint link(ShaderDialect dialect, Chunks vertex, Chunks fragment, const char* n
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   return program;
+}
+
+// The part of the screen where the sky can show, as up to five corners in
+// normalised device coordinates (counter-clockwise); returns how many.
+// `height`: the camera's height over the lowest the sea's surface dips;
+// `reach`: how far out the sea is drawn all round (0: no sea under the camera).
+// A ray that dips below the horizon by more than the sea's far edge does meets
+// the sea, which hides the sky there. That bound is a cone; a plane through the
+// eye, tilted down from the horizontal view direction far enough that rays to
+// the side stay above it too, lies outside it, and its image on the screen is a
+// line. The sky is what lies above that line; when the view turns too far up
+// or down for such a plane, the whole screen.
+int skyArea(const glm::mat4& invViewProj, const Vec3& eye, float height, float reach, glm::vec2 corners[5]) {
+  const glm::vec2 screen[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+  // A ray under a point of the screen, times a positive factor: linear across the screen.
+  const auto ray = [&](const glm::vec2& p) {
+    const glm::vec4 far = invViewProj * glm::vec4(p, 1.0f, 1.0f);
+    return Vec3(far) - eye * far.w;
+  };
+  const auto whole = [&] {
+    std::copy(screen, screen + 4, corners);
+    return 4;
+  };
+  if (reach <= 0.0f || height <= 0.0f) return whole();
+  const Vec3 centre = ray(glm::vec2(0.0f));
+  const glm::vec2 ahead(centre.x, centre.z);
+  if (glm::length(ahead) < 1e-3f * glm::length(centre)) return whole();
+  const glm::vec2 forward = glm::normalize(ahead);
+  float nearest = 1.0f;  // the least cosine between a corner's heading and the view's
+  Vec3 rays[4];
+  for (int i = 0; i < 4; ++i) {
+    rays[i] = ray(screen[i]);
+    const glm::vec2 heading(rays[i].x, rays[i].z);
+    const float length = glm::length(heading);
+    if (length < 1e-3f * glm::length(rays[i])) return whole();
+    nearest = std::min(nearest, glm::dot(heading / length, forward));
+  }
+  if (nearest < 0.25f) return whole();
+  // Tilted by a quarter more than needed, for rounding and the sea's cells.
+  const float tilt = 1.25f * height / reach / nearest;
+  const Vec3 normal = kUp + Vec3(forward.x, 0.0f, forward.y) * tilt;
+  float above[4];
+  for (int i = 0; i < 4; ++i) above[i] = glm::dot(normal, rays[i]);
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    if (above[i] >= 0.0f) corners[count++] = screen[i];
+    if ((above[i] >= 0.0f) != (above[j] >= 0.0f))
+      corners[count++] = glm::mix(screen[i], screen[j], above[i] / (above[i] - above[j]));
+  }
+  return count;
 }
 
 // Flattens geometry onto the horizontal plane y = level along the light.
@@ -420,6 +474,7 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   seaClearRange_ = glGetUniformLocation(sea_.id, "uClearRange");
   skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
+  skyCorners_ = glGetUniformLocation(skyProgram_, "uCorners");
   skyFogColor_ = glGetUniformLocation(skyProgram_, "uFogColor");
   skyHorizonFog_ = glGetUniformLocation(skyProgram_, "uHorizonFog");
   glUseProgram(skyProgram_);
@@ -527,7 +582,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   // so it does not swim as the camera moves. Where it shows (in front of
   // everything else) it marks the stencil for the shadows. From under the
   // surface it is opaque: the sky above is not seen through it.
-  float seaLevel = 0.0f;
+  float seaLevel = 0.0f, seaReach = 0.0f, seaLow = 0.0f;
   const bool haveSea = !seas.empty();
   gl_.enable(GL_BLEND, true);
   gl_.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -549,6 +604,9 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     const float k = sea->waveLength > 0.0f ? 2.0f * kPi / sea->waveLength : 0.0f;
     gl_.uniform(seaWave_, Vec3(sea->waveHeight, k, sea->waveSpeed));
     seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight, gl_);
+    // The grid reaches this far from the camera every way, and the far clip ends it.
+    seaReach = seas.size() == 1 ? std::min(sea->extent * 0.5f - snap, farClip) : 0.0f;
+    seaLow = seaLevel - std::abs(sea->waveHeight);
   }
 
   // Shadows lie on the calm sea level, over the waves, on the sea pixels
@@ -566,18 +624,25 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   gl_.enable(GL_STENCIL_TEST, false);
   gl_.enable(GL_BLEND, false);
 
-  // The sky last, into the pixels nothing covered (depth still 1).
+  // The sky last, into the pixels nothing covered (depth still 1), and only
+  // over the part of the screen the sea cannot cover.
   gl_.depthMask(false);
   gl_.useProgram(skyProgram_);
-  gl_.uniform(skyInvViewProj_, glm::inverse(viewProj));
+  const glm::mat4 invViewProj = glm::inverse(viewProj);
+  glm::vec2 corners[5];
+  const int skyCorners = skyArea(invViewProj, eye, eye.y - seaLow, seaReach, corners);
+  gl_.uniform(skyInvViewProj_, invViewProj);
   gl_.uniform(skyEye_, eye);
+  gl_.uniform(skyCorners_, corners, skyCorners);
   const Color skyFog = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
   gl_.uniform(skyFogColor_, skyFog);
   // What fades out at the far clip meets a horizon of the same colour.
   gl_.uniform(skyHorizonFog_, 1.0f);
   gl_.bindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  gl_.countDraw();
+  if (skyCorners >= 3) {
+    glDrawArrays(GL_TRIANGLE_FAN, 0, skyCorners);
+    gl_.countDraw();
+  }
   gl_.depthMask(true);
   gl_.depthFunc(GL_LESS);
 

@@ -77,7 +77,7 @@ class Renderer {
 
   Program shape_, flat_, sea_;  // lit shapes, plain colours (lines, shadows), the sea
   GLuint skyProgram_ = 0;
-  GLint skyInvViewProj_ = -1, skyEye_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
+  GLint skyInvViewProj_ = -1, skyEye_ = -1, skyCorners_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
   GLuint emptyVao_ = 0;
   std::array<Mesh, kMeshKinds> meshes_{};
   SeaGrid seaGrid_;

@@ -107,6 +107,11 @@ void GlState::uniform(GLint location, const glm::mat4& m) {
   if (changed(location, glm::value_ptr(m), 16)) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void GlState::uniform(GLint location, const glm::vec2* v, int count) {
+  count = std::min(count, 8);
+  if (changed(location, glm::value_ptr(v[0]), 2 * count)) glUniform2fv(location, count, glm::value_ptr(v[0]));
+}
+
 DrawCounts GlState::takeCounts() {
   const DrawCounts counts = counts_;
   counts_ = {};

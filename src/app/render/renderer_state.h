@@ -44,6 +44,7 @@ class GlState {
   void uniform(GLint location, const Vec3& v);
   void uniform(GLint location, const glm::vec4& v);
   void uniform(GLint location, const glm::mat4& m);
+  void uniform(GLint location, const glm::vec2* v, int count);  // an array of up to 8
 
   void countDraw() { ++counts_.draws; }
   // The counts since the last call, which starts them again.

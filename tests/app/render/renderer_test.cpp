@@ -1,11 +1,13 @@
 // The renderer in an OpenGL ES 3.0 context, the kind a phone gives: the same
-// shaders compile as GLSL ES 3.00 and draw the sea, the sky and a shape.
+// shaders compile as GLSL ES 3.00 and draw the sea, the sky and a shape; the
+// sky, drawn only where the sea cannot cover, leaves no pixel bare.
 
 #include "app/render/renderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -79,6 +81,46 @@ TEST_F(RendererEs, TheShadersCompileAsGlslEs300AndDraw) {
     return p[0] + p[1] + p[2];
   };
   EXPECT_LT(brightness(1), brightness(kSize - 2));
+}
+
+// The sky is drawn only above a line the sea cannot reach past; a line set
+// too low would leave pixels at the clear colour between the sea's far edge
+// and the sky. Views up and down, ahead and to the side, from low and high,
+// with the sea ended by its grid or by a near far clip.
+TEST_F(RendererEs, TheSkyCoversEveryPixelTheSeaLeavesOpen) {
+  ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
+  constexpr int kWide = kSize, kHigh = kSize * 9 / 16;
+  Sea& sea = scene().create("sea").add<Sea>();
+  GameObject& eye = scene().create("camera");
+  Camera& camera = eye.add<Camera>();
+  RenderSettings settings;
+  settings.fog = false;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  const glm::vec3 deep = sea.color * 0.55f * 255.0f;  // what the screen is cleared to
+  struct View {
+    float pitch, yaw, height, farClip;
+  };
+  const View views[] = {{-80, 0, 2, 1000},  {-30, 20, 2, 1000}, {-5, 0, 2, 1000},  {0, 37, 2, 1000},
+                        {5, 0, 2, 1000},    {30, 90, 2, 1000},  {80, 0, 2, 1000},  {-5, 37, 40, 1000},
+                        {0, 0, 40, 1000},   {-20, 10, 40, 60},  {-2, 45, 2, 60},   {10, 0, 300, 1000}};
+  std::vector<unsigned char> rgba(std::size_t(kWide) * kHigh * 4);
+  for (const View& v : views) {
+    SCOPED_TRACE(testing::Message() << "pitch " << v.pitch << ", yaw " << v.yaw << ", height " << v.height
+                                    << ", far clip " << v.farClip);
+    const float p = glm::radians(v.pitch), y = glm::radians(v.yaw);
+    eye.setPosition(Vec3(3.0f, v.height, -7.0f));
+    eye.lookAt(eye.position() + Vec3(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p)));
+    camera.farClipPlane = v.farClip;
+    renderer.draw(scene(), settings, 12.5, kWide, kHigh);
+    glReadPixels(0, 0, kWide, kHigh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int bare = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+      bare += std::abs(rgba[i] - deep.r) <= 2.0f && std::abs(rgba[i + 1] - deep.g) <= 2.0f &&
+              std::abs(rgba[i + 2] - deep.b) <= 2.0f;
+    EXPECT_EQ(bare, 0);
+  }
+  renderer.shutdown();
 }
 
 }  // namespace
