@@ -38,7 +38,7 @@ namespace {
 // The current's angle toward the raft, off straight across (radians), and
 // how far to either side of the raft's middle debris appears and leaves.
 constexpr float kCurrentAngle = 3.0f * 3.14159265f / 180.0f;
-constexpr float kDebrisSide = 9.0f;
+constexpr float kDebrisSide = 7.5f;
 
 }  // namespace
 
@@ -70,9 +70,10 @@ void buildGameScene(Scene& scene) {
   // meet), cross the middle from 3.3 to 7.5 units out, where the returning
   // hook comes up out of the water; the nearest still clears the front edge
   // at the grown raft's corner (x 6) by almost half a unit. Pieces appear
-  // nine units to the left, out of view of a player facing forward, and leave
-  // nine to the right: at 0.2 units per second a piece spends a minute within
-  // a throw.
+  // seven and a half units to the left, out of view of a player facing
+  // forward, and leave as far to the right, past the grown raft: at 0.2 units
+  // per second a piece spends a minute within a throw and is gone soon after
+  // it has passed.
   // The ten quests ask for some two hundred planks, barrels and crates each
   // (most of it as wood), so a piece comes every 1.2 s from one of the five
   // points (a point still held by the last piece it released skips its turn).
