@@ -24,6 +24,67 @@ bool outsideView(const glm::mat4& viewProj, const Vec3& low, const Vec3& high) {
 
 }  // namespace
 
+std::vector<int> SeaGrid::tileBounds(int cells) {
+  std::vector<int> bounds;
+  for (int t = 0; t <= kTiles; ++t) bounds.push_back(t * cells / kTiles);
+  return bounds;
+}
+
+int SeaGrid::tileStep(int cells, int tx, int tz) {
+  const std::vector<int> bounds = tileBounds(cells);
+  const int ring = std::max(std::abs(2 * tx - (kTiles - 1)), std::abs(2 * tz - (kTiles - 1))) / 2;
+  int step = ring >= 3 ? 4 : ring == 2 ? 2 : 1;
+  // A coarse cell is whole fine cells, and a tile whole coarse ones.
+  while ((bounds[tx + 1] - bounds[tx]) % step != 0 || (bounds[tz + 1] - bounds[tz]) % step != 0) step /= 2;
+  return step;
+}
+
+std::vector<GLuint> SeaGrid::triangles(int cells, std::vector<GLsizei>& tileFirst) {
+  const std::vector<int> bounds = tileBounds(cells);
+  std::vector<GLuint> indices;
+  indices.reserve(std::size_t(cells) * std::size_t(cells) * 6);
+  tileFirst.clear();
+  const auto row = GLuint(cells + 1);
+  const auto at = [row](int x, int z) { return GLuint(z) * row + GLuint(x); };
+  for (int tz = 0; tz < kTiles; ++tz)
+    for (int tx = 0; tx < kTiles; ++tx) {
+      tileFirst.push_back(GLsizei(indices.size()));
+      const int step = tileStep(cells, tx, tz);
+      // The step along the border this tile shares with a neighbour: the
+      // neighbour's where it is finer, so that its points lie on this tile's
+      // edge too and no crack opens between them.
+      const auto border = [&](int nx, int nz) {
+        if (nx < 0 || nz < 0 || nx >= kTiles || nz >= kTiles) return step;
+        return std::min(step, tileStep(cells, nx, nz));
+      };
+      const int below = border(tx, tz - 1), above = border(tx, tz + 1), left = border(tx - 1, tz),
+                right = border(tx + 1, tz);
+      for (int z = bounds[tz]; z < bounds[tz + 1]; z += step)
+        for (int x = bounds[tx]; x < bounds[tx + 1]; x += step) {
+          const int x1 = x + step, z1 = z + step;
+          const int bottom = z == bounds[tz] ? below : step, top = z1 == bounds[tz + 1] ? above : step;
+          const int west = x == bounds[tx] ? left : step, east = x1 == bounds[tx + 1] ? right : step;
+          if (bottom == step && top == step && west == step && east == step) {
+            const GLuint a = at(x, z), b = at(x1, z), c = at(x1, z1), d = at(x, z1);
+            indices.insert(indices.end(), {a, b, c, a, c, d});
+            continue;
+          }
+          // A fan round the cell's centre over every point on its edges, in
+          // the same turn as the two triangles of a plain cell.
+          std::vector<GLuint> rim;
+          for (int i = x; i < x1; i += bottom) rim.push_back(at(i, z));
+          for (int i = z; i < z1; i += east) rim.push_back(at(x1, i));
+          for (int i = x1; i > x; i -= top) rim.push_back(at(i, z1));
+          for (int i = z1; i > z; i -= west) rim.push_back(at(x, i));
+          const GLuint centre = at(x + step / 2, z + step / 2);
+          for (std::size_t i = 0; i < rim.size(); ++i)
+            indices.insert(indices.end(), {centre, rim[i], rim[(i + 1) % rim.size()]});
+        }
+    }
+  tileFirst.push_back(GLsizei(indices.size()));
+  return indices;
+}
+
 float SeaGrid::spread(float grid, float extent) {
   const float g = grid * 2.0f;
   return (g < 0.0f ? -1.0f : 1.0f) * g * g * 0.5f * extent;
@@ -37,22 +98,8 @@ void SeaGrid::build(int cells) {
   for (int z = 0; z <= cells; ++z)
     for (int x = 0; x <= cells; ++x) points.emplace_back(float(x) / float(cells) - 0.5f, 0.0f, float(z) / float(cells) - 0.5f);
 
-  bounds_.clear();
-  for (int t = 0; t <= kTiles; ++t) bounds_.push_back(t * cells / kTiles);
-  std::vector<GLuint> indices;
-  indices.reserve(std::size_t(cells) * std::size_t(cells) * 6);
-  tileFirst_.clear();
-  const auto row = GLuint(cells + 1);
-  for (int tz = 0; tz < kTiles; ++tz)
-    for (int tx = 0; tx < kTiles; ++tx) {
-      tileFirst_.push_back(GLsizei(indices.size()));
-      for (auto z = GLuint(bounds_[tz]); z < GLuint(bounds_[tz + 1]); ++z)
-        for (auto x = GLuint(bounds_[tx]); x < GLuint(bounds_[tx + 1]); ++x) {
-          const GLuint a = z * row + x, b = a + 1, c = a + row + 1, d = a + row;
-          indices.insert(indices.end(), {a, b, c, a, c, d});
-        }
-    }
-  tileFirst_.push_back(GLsizei(indices.size()));
+  bounds_ = tileBounds(cells);
+  std::vector<GLuint> indices = triangles(cells, tileFirst_);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

@@ -5,6 +5,13 @@
 // of sea can be in view: the software rasteriser shades every vertex it is
 // given, and most of a grid centred under the camera lies behind it or to
 // the sides.
+//
+// The rasteriser also pays for every triangle, and the grid's cells grow
+// with distance more slowly than the view shrinks them: past a quarter of
+// the grid's reach a cell is less than a pixel high on the screen. There the
+// tiles take every second point (the third ring of tiles) or every fourth
+// (the outer ring); a coarse tile's edge keeps its finer neighbour's points,
+// in fans, so the sea stays whole.
 
 #include <vector>
 
@@ -28,6 +35,14 @@ class SeaGrid {
   // cells grow with distance, fine near the camera and coarse in the fog.
   // The sea shader does the same.
   static float spread(float grid, float extent);
+
+  // The cell index where each tile starts along a side, and one past the last.
+  static std::vector<int> tileBounds(int cells);
+  // How many cells of the grid make one cell of tile (tx, tz): 1, 2 or 4.
+  static int tileStep(int cells, int tx, int tz);
+  // The grid's triangles (indices of its points), tile by tile, row by row;
+  // `tileFirst` gets the first index of each tile and one past the last.
+  static std::vector<GLuint> triangles(int cells, std::vector<GLsizei>& tileFirst);
 
   // Draw the tiles that may show: the patch of sea around `centre`, `extent`
   // across, within `waveHeight` of its level, seen through `viewProj`.
