@@ -104,6 +104,14 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   openObject.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"inventoryhint"}; });
   out.openButton = &openObject.add<Button>();
 
+  // The two teaching lines, each in a row of its own since both may be up at
+  // once (the hammer's after a minute, the spear's at the first bite); made
+  // before the window so that the open window is drawn over them.
+  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
+  hint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a hammer: it builds the raft"; });
+  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.79f), Vec2(600.0f, 40.0f));
+  spearHint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a spear: a thrust drives the shark off"; });
+
   // The window slides in as it opens. Its tabs show one page each: the items
   // (recipes, conversions, consumables) and the free resources (reward videos);
   // the counters stand beside both. It rests a little above the middle, clear
@@ -169,11 +177,6 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   Ref<Button> pauseRestart = button(card, "pause restart", "Restart", Vec2(0.5f, y -= step));
   Ref<Button> pauseMenu = button(card, "pause menu", "Menu", Vec2(0.5f, y -= step));
 
-  GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
-  hint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a hammer: it builds the raft"; });
-  GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
-  spearHint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a spear: a thrust drives the shark off"; });
-
   MenuInventory& m = panel.add<MenuInventory>([&](MenuInventory& m) {
     m.craftparticle = particle;
     // Each count with its resource's name before it.
@@ -229,8 +232,9 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
     m.HammarActiveinInventory = hinted.ref();
     title(hinted, "Craft the hammer: 2 metal, 2 wood, 2 grass");
     bind(button(hinted, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Hammarcraft");
-    // The spear's, shown alone while the shark's spear hint is up.
-    GameObject& hintedSpear = addElement(items, "hinted spear recipe", Vec2(0.5f, 0.5f), Vec2(420.0f, 90.0f));
+    // The spear's, shown while the shark's spear hint is up, below the
+    // hammer's as both hints may be.
+    GameObject& hintedSpear = addElement(items, "hinted spear recipe", Vec2(0.5f, 0.3f), Vec2(420.0f, 90.0f));
     out.hintedSpear = hintedSpear.ref();
     title(hintedSpear, "Craft the spear: 5 metal, 5 wood, 5 grass");
     bind(button(hintedSpear, "make", "Make", Vec2(0.88f, 0.45f), Vec2(90.0f, 40.0f)), m, "Spearcraft");
