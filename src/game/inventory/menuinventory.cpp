@@ -1,6 +1,8 @@
 #include "game/inventory/menuinventory.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "game/ads/adscallermanager.h"
@@ -169,8 +171,15 @@ void MenuInventory::start() {
 // Also while time is stopped: the counters and buttons stay current on the pause screen.
 void MenuInventory::update() {
   hammerHint();
-  for (const Counter& c : kCounters)
-    setText(this->*c.label, std::to_string(PreferenceStore::readCurrent(c.key)) + c.suffix);
+  for (const Counter& c : kCounters) {
+    Text* label = (this->*c.label).get();
+    if (!label) continue;
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + 12, PreferenceStore::readCurrent(c.key)).ptr;
+    const std::size_t suffix = std::strlen(c.suffix);
+    std::memcpy(end, c.suffix, suffix);
+    label->show(std::string_view(buffer, static_cast<std::size_t>(end - buffer) + suffix));
+  }
   const bool hookOut = InstantiateHook::Fire;
   if (Button* b = HammarWorking.get()) b->interactable = PreferenceStore::readCurrent(keys::kHammar) >= 1 && !hookOut;
   if (Button* b = SpearWorking.get()) b->interactable = PreferenceStore::readCurrent(keys::kSpear) >= 1 && !hookOut;

@@ -1,6 +1,8 @@
 #include "game/quests/questmanager.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "game/ads/adscallermanager.h"
 #include "game/state/state_keys.h"
@@ -161,11 +163,13 @@ void QuestManager::awake() {
 void QuestManager::update() {
   for (int k = 0; k < kKinds; ++k) {
     const KindSlot& s = slot(k);
-    std::string text = std::to_string(PreferenceStore::readCurrent(s.key));
-    text += '/';
-    text += std::to_string(this->*s.need);
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + 11, PreferenceStore::readCurrent(s.key)).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, buffer + sizeof buffer, this->*s.need).ptr;
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     for (const Ref<Text>& label : this->*s.labels)
-      if (Text* t = label.get()) t->text = text;
+      if (Text* t = label.get()) t->show(text);
   }
   if (isQuest(valueOfquest)) {
     for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;

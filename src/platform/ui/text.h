@@ -3,6 +3,7 @@
 // scenario can expect "Barrel+3" of a component's label field.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 
@@ -15,6 +16,12 @@ class Text : public Behaviour<Text> {
 
   std::string text;
   int fontSize = 14;
+
+  // Sets the text only where it differs: a label refreshed every frame with
+  // the same value costs a comparison, not a new string.
+  void show(std::string_view value) {
+    if (text != value) text.assign(value);
+  }
 
   // A reference to a label reads and writes as its text.
   static FieldValue readRef(const Text& t) { return FieldValue::ofText(t.text); }
