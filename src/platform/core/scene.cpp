@@ -10,6 +10,10 @@ namespace tw {
 namespace {
 // Process-wide so that a handle never resolves in a later engine's scene either.
 unsigned long g_serial = 0;
+// Counts what can make a waiting component ready to start: objects made,
+// woken, destroyed or their active flags worked out, components attached,
+// woken or enabled.
+unsigned long g_startWakes = 0;
 
 std::map<std::string, const Template*, std::less<>>& templateRegistry() {
   static std::map<std::string, const Template*, std::less<>> r;
@@ -78,6 +82,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
   o.serial_ = ++g_serial;
   o.self_ = ObjectRef(index, static_cast<std::uint32_t>(o.serial_));
   o.activeInHierarchy_ = o.activeSelf_;
+  ++g_startWakes;
   slots_[index].object = std::move(object);
   if (inspecting_) {
     o.inspected_ = true;
@@ -106,6 +111,7 @@ void Scene::buildBatch(const std::function<void()>& build) {
   std::vector<GameObject*> pending;
   pending.swap(batchPending_);
   // Parents were set while building: settle every active flag before anything wakes.
+  ++g_startWakes;
   for (GameObject* o : pending) {
     const GameObject* p = o->parent_;
     o->activeInHierarchy_ = o->activeSelf_ && (!p || p->activeInHierarchy_);
@@ -143,6 +149,7 @@ void Scene::inspect(const Template& t, const std::function<void(const GameObject
 
 void Scene::goLive(GameObject& o) {
   o.awoken_ = true;
+  ++g_startWakes;
   if (!o.activeInHierarchy_) return;
   indexTag(o, true);
   // By index: a waking component may add others to the same object.
@@ -152,6 +159,7 @@ void Scene::goLive(GameObject& o) {
 void Scene::wakeComponent(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
+    ++g_startWakes;
     c.awake();
   }
   if (c.enabled_ && !c.enabledCallbackDone_ && c.object_->activeInHierarchy_) {
@@ -163,6 +171,7 @@ void Scene::wakeComponent(Component& c) {
 void Scene::onComponentAttached(GameObject& o, Component& c) {
   c.serial_ = ++g_serial;
   if (o.inspected_) return;
+  ++g_startWakes;
   components_.push_back(&c);
   if (c.ticks_) ticking_.push_back(&c);
   if (c.fixedTicks_) fixedTicking_.push_back(&c);
@@ -183,6 +192,7 @@ void Scene::indexTag(GameObject& o, bool add) {
 }
 
 void Scene::refreshActive(GameObject& o) {
+  ++g_startWakes;
   const GameObject* p = o.parent_;
   const bool active = o.activeSelf_ && (!p || p->activeInHierarchy_);
   const bool changed = active != o.activeInHierarchy_;
@@ -214,6 +224,7 @@ void Scene::destroy(GameObject& object, float delay) {
   std::vector<GameObject*> subtree;
   collectPostOrder(object, subtree);
   for (GameObject* o : subtree) o->destroying_ = true;
+  ++g_startWakes;
   destroyQueue_.push_back(object.ref());
 }
 
@@ -240,6 +251,7 @@ void Scene::flushDestroyed(double now) {
 void Scene::destroyNow(GameObject& root) {
   std::vector<GameObject*> subtree;
   collectPostOrder(root, subtree);
+  ++g_startWakes;
   for (GameObject* o : subtree) {
     o->destroying_ = true;
     if (!o->awoken_) continue;
@@ -376,8 +388,12 @@ std::vector<GameObject*> Scene::allObjects() const {
 // ---- ticks ----
 
 void Scene::runStarts() {
+  // The last pass started nothing and nothing has changed since that could
+  // make a waiting component ready: this one would start nothing either.
+  if (startsIdle_ && idleStartWakes_ == g_startWakes) return;
   // Components created by a creation step get theirs in the same pass, a few levels deep.
   for (int pass = 0; pass < 4 && !unstarted_.empty(); ++pass) {
+    const unsigned long wakes = g_startWakes;
     std::vector<Component*> pending = std::move(sparePending_);
     pending.clear();
     pending.swap(unstarted_);
@@ -399,6 +415,8 @@ void Scene::runStarts() {
     unstarted_.swap(waiting);
     sparePending_ = std::move(pending);
     spareWaiting_ = std::move(waiting);
+    startsIdle_ = !ran && wakes == g_startWakes;
+    idleStartWakes_ = wakes;
     if (!ran) break;
   }
 }

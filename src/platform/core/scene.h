@@ -177,6 +177,8 @@ class Scene {
   // Spare lists for the passes over the components, kept for their room
   // (a pass borrows one by moving it out, so a nested pass gets its own).
   std::vector<Component*> spareSnapshot_, sparePending_, spareWaiting_;
+  bool startsIdle_ = false;  // the last start pass started nothing
+  unsigned long idleStartWakes_ = 0;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   int batchDepth_ = 0;
