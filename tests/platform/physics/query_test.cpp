@@ -50,6 +50,68 @@ TEST_F(RayScene, QueriesSeePosesWrittenThisFrame) {
   EXPECT_FALSE(world().checkSphere(Vec3(0, 0, 5), 0.1f));
 }
 
+// Each way of moving a collider under a parent, done between two rays with
+// no step between them, shows in the second.
+TEST_F(Queries, RepeatedRaysFollowEveryKindOfMove) {
+  struct Case {
+    const char* name;
+    void (*move)(GameObject& holder, GameObject& box, GameObject& other);
+    float distance;  // to the box's near face, along +Z from the origin
+  };
+  const Case cases[] = {
+      {"parent moved", [](GameObject& h, GameObject&, GameObject&) { h.setPosition(Vec3(0, 0, -1)); }, 3.5f},
+      {"parent moved locally", [](GameObject& h, GameObject&, GameObject&) { h.setLocalPosition(Vec3(0, 0, 1)); },
+       5.5f},
+      {"parent turned",
+       [](GameObject& h, GameObject&, GameObject&) { h.setEulerAngles(Vec3(0, 180, 0)); }, -1.0f},
+      {"child moved locally", [](GameObject&, GameObject& b, GameObject&) { b.setLocalPosition(Vec3(0, 0, 3)); },
+       2.5f},
+      {"child reparented", [](GameObject&, GameObject& b, GameObject& o) { b.setParent(&o, false); }, 6.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& holder = scene().create("holder");
+    GameObject& other = scene().create("other");
+    other.setPosition(Vec3(0, 0, 2));
+    GameObject& box = solid("box", ColliderShape::Box, Vec3(0));
+    box.setParent(&holder, false);
+    box.setLocalPosition(Vec3(0, 0, 5));
+    steps(1);
+    RayHit hit;
+    ASSERT_TRUE(world().raycast(Vec3(0), kForward, 30, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(world().raycast(Vec3(0), kForward, 30, hit));  // nothing moved
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    c.move(holder, box, other);
+    if (c.distance < 0) {
+      EXPECT_FALSE(world().raycast(Vec3(0), kForward, 30, hit));
+    } else {
+      ASSERT_TRUE(world().raycast(Vec3(0), kForward, 30, hit));
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+    scene().destroy(holder);
+    scene().destroy(other);
+    steps(1);
+  }
+}
+
+// A child carried by a dynamic body moves with it in the step, though its
+// own pose was never written: a ray after the step finds it where it is now.
+TEST_F(Queries, ARayFindsACarriedColliderWhereTheStepLeftItsCarrier) {
+  GameObject& carrier = body("carrier", ColliderShape::Box, Vec3(0, 20, 0));
+  GameObject& rider = solid("rider", ColliderShape::Box, Vec3(0));
+  rider.setParent(&carrier, false);
+  rider.setLocalPosition(Vec3(3, 0, 0));
+  RayHit hit;
+  steps(1);
+  ASSERT_TRUE(world().raycast(Vec3(3, 30, 0), -kUp, 50, hit));
+  steps(30);
+  ASSERT_TRUE(world().raycast(Vec3(3, 30, 0), -kUp, 50, hit));
+  EXPECT_EQ(hit.collider, &col(rider));
+  EXPECT_NEAR(hit.point.y, rider.position().y + 0.5f, 1e-3f);
+  EXPECT_LT(hit.point.y, 19.0f);
+}
+
 // A falling body is hit where the last step left it, though the step worked
 // out its bounds before it moved.
 TEST_F(Queries, ARayFindsAFallingBodyWhereTheStepLeftIt) {
