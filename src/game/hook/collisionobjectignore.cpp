@@ -22,6 +22,7 @@ void collisionobjectignore::describe(ClassBuilder<collisionobjectignore>& b) {
 
 void collisionobjectignore::refill() {
   Scene& scene = gameObject().scene();
+  if (slotted && scene.tagIndexRevision() == seenTags) return;  // the same lists as last time
   if (!slotted) {
     for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = scene.tagSlot(tags::kDebrisIgnore[i]);
     slotted = true;
@@ -29,6 +30,7 @@ void collisionobjectignore::refill() {
   TaggedObjects* arrays[] = {&grass, &rope, &barrel, &wood, &stone, &fish};  // in the order of the ignore list
   for (std::size_t i = 0; i < slots.size(); ++i)
     if (const TaggedObjects& now = scene.sharedWithTag(slots[i]); *arrays[i] != now) *arrays[i] = now;
+  seenTags = scene.tagIndexRevision();
 }
 
 void collisionobjectignore::start() {

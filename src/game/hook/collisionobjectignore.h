@@ -45,6 +45,7 @@ class collisionobjectignore : public Behaviour<collisionobjectignore> {
   // The ignored tags' places in the scene's index, found at the first refill.
   std::array<Scene::TagSlot, tags::kDebrisIgnore.size()> slots{};
   bool slotted = false;
+  unsigned long seenTags = 0;  // the scene's tag index revision at the last refill
 };
 
 }  // namespace tw

@@ -181,6 +181,7 @@ void Scene::onComponentAttached(GameObject& o, Component& c) {
 }
 
 void Scene::indexTag(GameObject& o, bool add) {
+  ++tagIndexRevision_;
   if (add) {
     TagMembers& m = tagIndex_[o.tag_];
     m.objects[o.serial_] = &o;

@@ -94,6 +94,9 @@ class Scene {
   TagSlot tagSlot(std::string_view tag);
   // The list itself, not a copy of the handle: comparing with a held list costs no reference count.
   const TaggedObjects& sharedWithTag(TagSlot slot) const;
+  // Counts the changes to the tag index. While it stands still, every list
+  // sharedWithTag handed out is still the one it would hand out now.
+  unsigned long tagIndexRevision() const { return tagIndexRevision_; }
   // First component of exactly this class (on the earliest created object), on an active object unless includeInactive.
   Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
   template <class T>
@@ -177,6 +180,7 @@ class Scene {
   // Spare lists for the passes over the components, kept for their room
   // (a pass borrows one by moving it out, so a nested pass gets its own).
   std::vector<Component*> spareSnapshot_, sparePending_, spareWaiting_;
+  unsigned long tagIndexRevision_ = 0;
   bool startsIdle_ = false;  // the last start pass started nothing
   unsigned long idleStartWakes_ = 0;
   std::vector<ObjectRef> destroyQueue_;
