@@ -189,6 +189,16 @@ TEST_F(DebrisTest, DebrisNeverTouchesIgnoredTagsButMeetsOtherDebris) {
   EXPECT_EQ(field(*bush.get<collisionobjectignore>(), "barrel").number, 1);
   EXPECT_EQ(field(*barrel.get<collisionobjectignore>(), "barrel").number, 1);
   EXPECT_EQ(field(*bush.get<collisionobjectignore>(), "rope").number, 0);
+  // They follow the tag's members from frame to frame, and stay put while those do.
+  GameObject& second = debris("barrel", Vec3(20.0f, 30.0f, 0.0f));
+  for (int expected : {2, 2}) {
+    frames(1);
+    EXPECT_EQ(field(*bush.get<collisionobjectignore>(), "barrel").number, expected);
+  }
+  second.setActive(false);
+  frames(1);
+  EXPECT_EQ(field(*bush.get<collisionobjectignore>(), "barrel").number, 1);
+  EXPECT_EQ(field(*barrel.get<collisionobjectignore>(), "barrel").number, 1);
 
   const Collider& own = *bush.get<Collider>();
   struct Case {
