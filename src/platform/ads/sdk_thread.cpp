@@ -2,12 +2,13 @@
 
 #include <exception>
 
+#include "platform/core/background_thread.h"
 #include "platform/core/log.h"
 
 namespace tw::ads {
 
 SdkThread::SdkThread(MainThreadQueue& queue, Pacing pacing)
-    : queue_(queue), pacing_(pacing), thread_([this] { run(); }) {
+    : queue_(queue), pacing_(pacing), thread_(startBackgroundThread([this] { run(); })) {
   queue_.addSource(this);
 }
 
