@@ -500,20 +500,16 @@ void FrontEnd::drawReplayedPointer(const HudCanvas& c) {
 void FrontEnd::drawFrame() {
   fences_.waitForRoom();
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
-  static const RenderSettings kDefaults;
-  const RenderSettings* settings = engine_.service<RenderSettings>();
   renderer_.playerFieldOfView = float(player_.fieldOfView);
-  renderer_.draw(engine_.scene(), settings ? *settings : kDefaults, engine_.time(), drawnWidth_, drawnHeight_);
+  renderer_.draw(engine_, drawnWidth_, drawnHeight_);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   // ImGui works in canvas units (y down); the backend maps them onto the drawable.
-  ImGuiIO& io = ImGui::GetIO();
   // ImGui's display is the whole window; the HUD's canvas sits in it at its origin.
   const HudCanvas c = canvas();
-  io.DisplaySize = ImVec2(c.window.x, c.window.y);
-  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / c.window.x, float(drawnHeight_) / c.window.y);
-  hudFont_.fit(float(drawnHeight_) / c.window.y);
+  setHudDisplay(c, drawnWidth_, drawnHeight_, hudFont_);
+  ImGuiIO& io = ImGui::GetIO();
   // The backend polls the mouse, and only with focus; the pointer tracked from
   // events works for touches and windows without focus too.
   io.MousePos = ImVec2(pointer_.x / c.scale, pointer_.y / c.scale);
@@ -568,14 +564,8 @@ void FrontEnd::drawFocus(const HudCanvas& c) {
   if (settingsScreen_.isOpen()) return;
   for (const PlayerControls::Prompt& p : input_.controls().prompts())
     drawControlPrompt(p.button->gameObject().get<RectTransform>()->rectOn(canvas), p.text, c);
-  const Button* b = input_.focusedButton();
-  if (!b) return;
-  const Rect r = b->gameObject().get<RectTransform>()->rectOn(canvas);
-  const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
-  const Vec2 o = c.origin;
-  ImGui::GetForegroundDrawList()->AddRect(ImVec2(o.x + r.min.x - 4.0f, o.y + canvas.y - r.max.y - 4.0f),
-                                          ImVec2(o.x + r.max.x + 4.0f, o.y + canvas.y - r.min.y + 4.0f),
-                                          IM_COL32(255, 220, 90, int(255.0f * glow)), 8.0f, 0, 4.0f);
+  if (const Button* b = input_.focusedButton())
+    drawFocusFrame(b->gameObject().get<RectTransform>()->rectOn(canvas), engine_.time(), c);
 }
 
 void FrontEnd::applyPlayerSettings() {

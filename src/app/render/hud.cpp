@@ -237,6 +237,21 @@ void drawControlPrompt(const Rect& control, const std::string& text, const HudCa
   draw.AddText(font, size, at, IM_COL32(255, 240, 200, 255), text.c_str());
 }
 
+void drawFocusFrame(const Rect& control, double time, const HudCanvas& c) {
+  const float glow = 0.6f + 0.4f * float(std::sin(time * 5.0));
+  const Vec2 o = c.origin;
+  ImGui::GetForegroundDrawList()->AddRect(ImVec2(o.x + control.min.x - 4.0f, o.y + c.size.y - control.max.y - 4.0f),
+                                          ImVec2(o.x + control.max.x + 4.0f, o.y + c.size.y - control.min.y + 4.0f),
+                                          IM_COL32(255, 220, 90, int(255.0f * glow)), 8.0f, 0, 4.0f);
+}
+
+void setHudDisplay(const HudCanvas& c, int drawnWidth, int drawnHeight, HudFont& font) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(c.window.x, c.window.y);
+  io.DisplayFramebufferScale = ImVec2(float(drawnWidth) / c.window.x, float(drawnHeight) / c.window.y);
+  font.fit(float(drawnHeight) / c.window.y);
+}
+
 HudCanvas hudCanvasFor(int windowWidth, int windowHeight, int percent) {
   const Vec2 window(float(std::max(windowWidth, 1)), float(std::max(windowHeight, 1)));
   const bool small = windowWidth < kHudSmallestWidth || windowHeight < kHudSmallestHeight;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/render/clip_clock.h"
+#include "app/render/hud_font.h"
 #include "app/render/prompt_text.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui_input.h"
@@ -86,5 +87,14 @@ std::string tipLine(const std::string& sprite, const PromptWords& words = {});
 // A control's key or pad button ("Hold [Space]") in a tag along the top edge
 // of its rectangle (canvas units, y up), over everything else.
 void drawControlPrompt(const Rect& control, const std::string& text, const HudCanvas& c);
+
+// The bright frame round a screen's focused control (canvas units, y up),
+// glowing with game time `time`, over everything else.
+void drawFocusFrame(const Rect& control, double time, const HudCanvas& c);
+
+// ImGui's display for a frame: the whole drawable of this many pixels, with
+// the HUD's canvas in it at its origin and `font` fitted to its drawn size.
+// Call before ImGui::NewFrame().
+void setHudDisplay(const HudCanvas& c, int drawnWidth, int drawnHeight, HudFont& font);
 
 }  // namespace tw

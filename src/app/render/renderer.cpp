@@ -23,6 +23,7 @@
 #include "platform/media/line_renderer.h"
 #include "platform/media/mesh_shape.h"
 #include "platform/media/particle_system.h"
+#include "platform/core/engine.h"
 #include "platform/media/render_settings.h"
 #include "platform/media/sea.h"
 
@@ -515,6 +516,12 @@ void Renderer::setCommonUniforms(const Program& p, const glm::mat4& viewProj, co
   gl_.uniform(p.alpha, 1.0f);
   gl_.uniform(p.specular, 0.0f);
   gl_.uniform(p.reflection, 0.0f);
+}
+
+void Renderer::draw(Engine& engine, int width, int height) {
+  static const RenderSettings kDefaults;
+  const RenderSettings* settings = engine.service<RenderSettings>();
+  draw(engine.scene(), settings ? *settings : kDefaults, engine.time(), width, height);
 }
 
 void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, int width, int height) {

@@ -26,6 +26,7 @@
 
 namespace tw {
 
+class Engine;
 class Scene;
 class RenderSettings;
 
@@ -40,6 +41,8 @@ class Renderer {
   void shutdown();
   // Draw the scene at game time `time` into a framebuffer of width x height pixels.
   void draw(Scene& scene, const RenderSettings& settings, double time, int width, int height);
+  // The same for the engine's scene at its time, with its render settings or the defaults.
+  void draw(Engine& engine, int width, int height);
 
   // The player's vertical field of view in degrees, used in place of the camera's while the
   // camera is the first-person player's eyes (other cameras keep theirs); 0 keeps every camera's.

@@ -305,19 +305,15 @@ void WebFrontEnd::handle(const SDL_Event& e) {
 
 void WebFrontEnd::drawFrame() {
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
-  static const RenderSettings kDefaults;
-  const RenderSettings* settings = engine_.service<RenderSettings>();
   renderer_.playerFieldOfView = float(player_.fieldOfView);
-  renderer_.draw(engine_.scene(), settings ? *settings : kDefaults, engine_.time(), drawnWidth_, drawnHeight_);
+  renderer_.draw(engine_, drawnWidth_, drawnHeight_);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   // ImGui's display is the whole page; the HUD's canvas sits in it at its origin.
-  ImGuiIO& io = ImGui::GetIO();
   const HudCanvas c = canvas();
-  io.DisplaySize = ImVec2(c.window.x, c.window.y);
-  io.DisplayFramebufferScale = ImVec2(float(drawnWidth_) / c.window.x, float(drawnHeight_) / c.window.y);
-  hudFont_.fit(float(drawnHeight_) / c.window.y);
+  setHudDisplay(c, drawnWidth_, drawnHeight_, hudFont_);
+  ImGuiIO& io = ImGui::GetIO();
   // Fingers press buttons through the touch router; ImGui sees the mouse only.
   io.MousePos = touchedLast_ ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(mouse_.x / c.scale, mouse_.y / c.scale);
   io.MouseDown[0] = !touchedLast_ && (mouseDown_ || pressLatched_);
@@ -338,14 +334,8 @@ void WebFrontEnd::drawFrame() {
 void WebFrontEnd::drawFocus(const HudCanvas& c) {
   for (const PlayerControls::Prompt& p : input_.controls().prompts())
     drawControlPrompt(p.button->gameObject().get<RectTransform>()->rectOn(c.size), p.text, c);
-  const Button* b = input_.focusedButton();
-  if (!b) return;
-  const Rect r = b->gameObject().get<RectTransform>()->rectOn(c.size);
-  const float glow = 0.6f + 0.4f * float(std::sin(engine_.time() * 5.0));
-  const Vec2 o = c.origin;
-  ImGui::GetForegroundDrawList()->AddRect(ImVec2(o.x + r.min.x - 4.0f, o.y + c.size.y - r.max.y - 4.0f),
-                                          ImVec2(o.x + r.max.x + 4.0f, o.y + c.size.y - r.min.y + 4.0f),
-                                          IM_COL32(255, 220, 90, int(255.0f * glow)), 8.0f, 0, 4.0f);
+  if (const Button* b = input_.focusedButton())
+    drawFocusFrame(b->gameObject().get<RectTransform>()->rectOn(c.size), engine_.time(), c);
 }
 
 // Each committed save goes on to IndexedDB at once.
