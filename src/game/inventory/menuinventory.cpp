@@ -60,6 +60,7 @@ constexpr Counter kCounters[] = {
     {&M::CratesValuesinconversion, "crates", "/3"},
     {&M::WoodplankValuesinconversion, "plank", "/3"},
 };
+static_assert(std::size(kCounters) == MenuInventory::kCounterCount);
 
 }  // namespace
 
@@ -170,19 +171,30 @@ void MenuInventory::start() {
 
 // Also while time is stopped: the counters and buttons stay current on the pause screen.
 void MenuInventory::update() {
+  if (storeWatch_.changed()) takeCounts();
   hammerHint();
-  for (const Counter& c : kCounters) {
-    Text* label = (this->*c.label).get();
-    if (!label) continue;
-    char buffer[24];
-    char* end = std::to_chars(buffer, buffer + 12, PreferenceStore::readCurrent(c.key)).ptr;
+  if (storeWatch_.changed()) takeCounts();  // the hint was written
+  for (std::size_t i = 0; i < kCounterCount; ++i)
+    if (Text* label = (this->*kCounters[i].label).get()) label->show(std::string_view(shown_[i].text, shown_[i].size));
+  const bool hookOut = InstantiateHook::Fire;
+  if (Button* b = HammarWorking.get()) b->interactable = hammerOwned_ && !hookOut;
+  if (Button* b = SpearWorking.get()) b->interactable = spearOwned_ && !hookOut;
+}
+
+// The labels' texts and the store's flags, read only when the store changed:
+// a label is still set every frame, so a text written over shows the count again.
+void MenuInventory::takeCounts() {
+  for (std::size_t i = 0; i < kCounterCount; ++i) {
+    const Counter& c = kCounters[i];
+    Shown& shown = shown_[i];
+    char* end = std::to_chars(shown.text, shown.text + 12, PreferenceStore::readCurrent(c.key)).ptr;
     const std::size_t suffix = std::strlen(c.suffix);
     std::memcpy(end, c.suffix, suffix);
-    label->show(std::string_view(buffer, static_cast<std::size_t>(end - buffer) + suffix));
+    shown.size = static_cast<std::uint8_t>(end - shown.text + static_cast<std::ptrdiff_t>(suffix));
   }
-  const bool hookOut = InstantiateHook::Fire;
-  if (Button* b = HammarWorking.get()) b->interactable = PreferenceStore::readCurrent(keys::kHammar) >= 1 && !hookOut;
-  if (Button* b = SpearWorking.get()) b->interactable = PreferenceStore::readCurrent(keys::kSpear) >= 1 && !hookOut;
+  hammerOwned_ = PreferenceStore::readCurrent(keys::kHammar) >= 1;
+  spearOwned_ = PreferenceStore::readCurrent(keys::kSpear) >= 1;
+  hintDone_ = PreferenceStore::readCurrent(keys::kHammart) == 1;
 }
 
 // The hint counts scaled play time from the panel's creation and fires once
@@ -191,7 +203,7 @@ void MenuInventory::update() {
 void MenuInventory::hammerHint() {
   GameObject* button = Animofinventorybtn.get();
   AnimationPlayer* animator = button ? button->get<AnimationPlayer>() : nullptr;
-  if (PreferenceStore::readCurrent(keys::kHammart) == 1) {
+  if (hintDone_) {
     if (animator) animator->setEnabled(false);
     return;
   }

@@ -15,12 +15,15 @@
 // The same panel carries the game screen's pause, resume, next, restart and
 // back-to-menu handlers.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
+#include "platform/device/preference_store.h"
 #include "platform/media/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -34,6 +37,7 @@ class MenuInventory : public Behaviour<MenuInventory> {
 
   static constexpr float kStepSeconds = 2.0f;  // between a click, its result and the result going
   static constexpr float kHintAfter = 60.0f;   // seconds of play before the hammer hint
+  static constexpr std::size_t kCounterCount = 24;  // labels that show a count
 
   // An Animofinventorybtn without an animator refuses the scene.
   void awake() override;
@@ -82,6 +86,16 @@ class MenuInventory : public Behaviour<MenuInventory> {
 
  private:
   float timer = 0.0f;
+
+  // What the panel shows of the store, taken again only after the store changed.
+  struct Shown {
+    char text[24];
+    std::uint8_t size;
+  };
+  void takeCounts();
+  StoreWatch storeWatch_;
+  std::array<Shown, kCounterCount> shown_{};
+  bool hammerOwned_ = false, spearOwned_ = false, hintDone_ = false;
 
   // ---- delayed-call targets ----
   void off();

@@ -161,13 +161,22 @@ void QuestManager::awake() {
 }
 
 void QuestManager::update() {
+  const bool storeChanged = storeWatch_.changed();
   for (int k = 0; k < kKinds; ++k) {
     const KindSlot& s = slot(k);
-    char buffer[24];
-    char* end = std::to_chars(buffer, buffer + 11, PreferenceStore::readCurrent(s.key)).ptr;
-    *end++ = '/';
-    end = std::to_chars(end, buffer + sizeof buffer, this->*s.need).ptr;
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    Shown& shown = shown_[k];
+    if (storeChanged) {
+      shown.count = PreferenceStore::readCurrent(s.key);
+      shown.size = 0;
+    }
+    if (shown.size == 0 || shown.need != this->*s.need) {
+      shown.need = this->*s.need;
+      char* end = std::to_chars(shown.text, shown.text + 11, shown.count).ptr;
+      *end++ = '/';
+      end = std::to_chars(end, shown.text + sizeof shown.text, shown.need).ptr;
+      shown.size = static_cast<std::uint8_t>(end - shown.text);
+    }
+    const std::string_view text(shown.text, shown.size);
     for (const Ref<Text>& label : this->*s.labels)
       if (Text* t = label.get()) t->show(text);
   }
@@ -175,7 +184,8 @@ void QuestManager::update() {
     for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;
     needsFilled = true;
   }
-  valueOfquest = PreferenceStore::readCurrent(keys::kQuests);
+  if (storeChanged) questsDone_ = PreferenceStore::readCurrent(keys::kQuests);
+  valueOfquest = questsDone_;
   for (std::size_t i = 0; i < Quests.size(); ++i) setActive(Quests[i], int(i) == valueOfquest);
 }
 

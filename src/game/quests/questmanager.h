@@ -16,19 +16,19 @@
 // frame late.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
+#include "platform/device/preference_store.h"
 #include "platform/media/animation_player.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_system.h"
 #include "platform/ui/text.h"
 
 namespace tw {
-
-class PreferenceStore;
 
 class QuestManager : public Behaviour<QuestManager> {
  public:
@@ -93,6 +93,17 @@ class QuestManager : public Behaviour<QuestManager> {
   int flagad = 0;
   // Whether a frame tick has written a requirement row yet.
   bool needsFilled = false;
+
+  // What the labels show, made again only when the store or a requirement changed.
+  struct Shown {
+    int count = 0;
+    int need = 0;
+    std::uint8_t size = 0;  // 0: to be made
+    char text[24];
+  };
+  StoreWatch storeWatch_;
+  std::array<Shown, kKinds> shown_{};
+  int questsDone_ = 0;  // "Quests" as the store held it at the last look
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Revisions are drawn from one count for every store, so a store made where an
+// earlier one lived never repeats a revision a reader kept from that one.
+std::atomic<std::uint64_t> g_revisions{0};
 
 bool isDamage(int rc) {
   rc &= 0xff;
@@ -343,6 +347,7 @@ int PreferenceStore::Db::write(bool wipeFirst, const std::vector<Values::iterato
 }
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+  changed();
   if (path_ != ":memory:") open();
 }
 
@@ -374,7 +379,7 @@ bool PreferenceStore::takeClaim(const std::string& file) {
 }
 
 void PreferenceStore::open() {
-  forgetLookups();
+  changed();
   if (path_.empty()) return goInMemory("no file name was given", false);
   std::error_code ec;
   // An absolute name can never be read as an SQLite URI ("file:...").
@@ -432,7 +437,7 @@ void PreferenceStore::open() {
 }
 
 PreferenceStore::Opened PreferenceStore::readStored(int busyWaitMs) {
-  forgetLookups();
+  changed();
   // Read with a connection that cannot write: another program's database is left byte for byte as it was.
   Values read;
   Opened opened = Db().read(file_, SQLITE_OPEN_READONLY, read, openReason_, busyWaitMs);
@@ -493,7 +498,7 @@ bool PreferenceStore::openForWrites(int busyWaitMs) {
 }
 
 void PreferenceStore::serveReadOnly(const std::string& reason) {
-  forgetLookups();
+  changed();
   // A folder that cannot be written keeps SQLite from making its side files
   // (the WAL index): read the file without them, so the values still serve.
   // The latest saves of a run that was killed are in its WAL journal: a
@@ -541,6 +546,11 @@ void PreferenceStore::addCurrent(std::string_view key, std::int64_t amount) {
                                                                         std::numeric_limits<std::int32_t>::max())));
 }
 
+void PreferenceStore::changed() {
+  revision_ = g_revisions.fetch_add(1, std::memory_order_relaxed) + 1;
+  forgetLookups();
+}
+
 void PreferenceStore::forgetLookups() const {
   if (lookupsUsed_ == 0) return;
   for (Lookup& l : lookups_) l.text = nullptr;
@@ -579,8 +589,10 @@ std::int32_t PreferenceStore::getInt(std::string_view key) const {
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
   auto it = find(key);
   if (it == values_.end()) {
-    forgetLookups();
+    changed();
     it = values_.emplace(std::string(key), Entry{}).first;
+  } else if (it->second.value != value) {
+    revision_ = g_revisions.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   it->second.value = value;
   if (!it->second.dirty) {
@@ -599,7 +611,7 @@ std::vector<std::pair<std::string, std::int32_t>> PreferenceStore::entries() con
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferenceStore::deleteAll() {
-  forgetLookups();
+  changed();
   dirty_.clear();
   values_.clear();
   wipePending_ = true;

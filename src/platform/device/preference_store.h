@@ -84,6 +84,11 @@ class PreferenceStore : public FrameSystem {
   // "saving" line after it. Crash tests use this; nullptr stops it.
   void reportSaves(std::ostream* out) { report_ = out; }
   std::size_t size() const { return values_.size(); }
+  // Moves on whenever a value this store serves may have changed (a write, a
+  // wipe, a read of the file), and is never the same for two stores: a reader
+  // may keep what it read for as long as the store and this stay the same.
+  // Reads and saves leave it as it is.
+  std::uint64_t revision() const { return revision_; }
   // Every key and its value, in key order (what a replay starts from and checks).
   std::vector<std::pair<std::string, std::int32_t>> entries() const;
 
@@ -155,6 +160,9 @@ class PreferenceStore : public FrameSystem {
   static constexpr std::size_t kLookups = 128;
   Values::iterator find(std::string_view key) const;
   void forgetLookups() const;
+  // Whatever may change a served value calls this: a new revision, the lookups forgotten.
+  void changed();
+  std::uint64_t revision_ = 0;
   mutable std::vector<Lookup> lookups_ = std::vector<Lookup>(kLookups);
   mutable std::size_t lookupsUsed_ = 0;
   bool wipePending_ = false;
@@ -165,6 +173,27 @@ class PreferenceStore : public FrameSystem {
   std::unique_ptr<Db> candidate_;  // opened for writes, not yet made ready
   std::ostream* report_ = nullptr;
   long savesCommitted_ = 0;
+};
+
+// For a reader that keeps what it read of the current engine's store: whether
+// the store, or anything in it, may have changed since the last time it asked
+// (always so the first time).
+class StoreWatch {
+ public:
+  bool changed() {
+    const PreferenceStore* store = PreferenceStore::current();
+    const std::uint64_t revision = store ? store->revision() : 0;
+    if (primed_ && store == store_ && revision == revision_) return false;
+    primed_ = true;
+    store_ = store;
+    revision_ = revision;
+    return true;
+  }
+
+ private:
+  bool primed_ = false;
+  const PreferenceStore* store_ = nullptr;
+  std::uint64_t revision_ = 0;
 };
 
 // The default location: $XDG_DATA_HOME/tidewrack/prefs.db, else ~/.local/share/tidewrack/prefs.db.

@@ -81,6 +81,13 @@ TEST_F(MenuInventoryTest, CountersShowEveryKeyAndProgressLabelsTheirFixedSuffix)
   frames(1);
   EXPECT_EQ(inventory->WoodValues->text, "0");
   EXPECT_EQ(inventory->WoodValueneedinHammarCraft->text, "0/2");
+  // A label written over shows its count again at the next frame, the store unchanged.
+  inventory->WoodValues->text = "written over";
+  frames(1);
+  EXPECT_EQ(inventory->WoodValues->text, "0");
+  store->deleteAll();
+  frames(1);
+  EXPECT_EQ(inventory->MetalValues->text, "0");
 }
 
 struct RecipeCase {

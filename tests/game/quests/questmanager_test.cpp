@@ -322,6 +322,21 @@ TEST_F(QuestTest, RequirementLabelsFollowTheQuestCounterOneFrameLate) {
   EXPECT_EQ(q.Bushes.size(), 1u);
   EXPECT_FALSE(q.Bushes[0]);
   for (std::size_t i = 0; i < q.Quests.size(); ++i) EXPECT_EQ(active(q.Quests[i]), i == 3);
+
+  // Frames where only a need, only a count, or only a label's own text moved.
+  ASSERT_TRUE(QuestManager::classInfo().field("Nmetal")->write(&q, "7"));  // as a scenario writes it
+  w.frames(1);
+  all(q.metal, "0/7");
+  setPref("wood", 5);
+  w.frames(1);
+  all(q.Woods, "5/3");
+  q.Woods[0]->text = "written over";
+  w.frames(1);
+  all(q.Woods, "5/3");
+  w.store().deleteAll();
+  w.frames(1);
+  all(q.Woods, "0/3");
+  for (std::size_t i = 0; i < q.Quests.size(); ++i) EXPECT_EQ(active(q.Quests[i]), i == 0);
 }
 
 // Before the first frame tick every need is still 0: a press then gives

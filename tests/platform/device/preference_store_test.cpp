@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -427,6 +429,85 @@ TEST_F(StoreTest, StoresOfOneProcessShareTheClaimOnTheirFile) {
   run.store.setInt("wood", 5);
   run.engine.runFrames(1);
   EXPECT_EQ(PreferenceStore(file()).getInt("wood"), 5);
+}
+
+// Readers keep what they read until the store's revision moves, so every way a
+// served value can change must move it, and reads, saves and writes of the
+// value already held must not (or nothing would be kept).
+TEST_F(StoreTest, TheRevisionMovesWithEveryChangeOfAServedValueAndOnlyThen) {
+  struct Case {
+    const char* what;
+    std::function<void(Launch&)> act;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a new key", [](Launch& r) { r.store.setInt("oil", 1); }, true},
+      {"another value", [](Launch& r) { r.store.setInt("wood", 4); }, true},
+      {"a count added to", [](Launch&) { PreferenceStore::addCurrent("wood", 2); }, true},
+      {"a write through the engine", [](Launch&) { PreferenceStore::writeCurrent("food", 0); }, true},
+      {"a wipe", [](Launch& r) { r.store.deleteAll(); }, true},
+      {"a wipe of an empty store", [](Launch& r) { r.store.deleteAll(); r.store.deleteAll(); }, true},
+      {"another store on the engine", [](Launch& r) { r.engine.add(std::make_unique<PreferenceStore>(":memory:")); },
+       true},
+      {"reads", [](Launch& r) { (void)r.store.getInt("wood"); (void)r.store.getInt("none"); (void)r.store.hasKey("x"); },
+       false},
+      {"the same value again", [](Launch& r) { r.store.setInt("wood", 3); PreferenceStore::addCurrent("food", 0); },
+       false},
+      {"frames that save", [](Launch& r) { r.engine.runFrames(3); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch run(":memory:");
+    run.store.setInt("wood", 3);
+    run.store.setInt("food", 5);
+    run.engine.runFrames(1);
+    StoreWatch watch;
+    EXPECT_TRUE(watch.changed()) << "the first look";
+    EXPECT_FALSE(watch.changed());
+    c.act(run);
+    EXPECT_EQ(watch.changed(), c.moves);
+    EXPECT_FALSE(watch.changed());
+  }
+}
+
+// The same for what only a file brings: a store made where another lived, the
+// file read late once another program lets it go (its values merged in), and
+// the engine losing its store.
+TEST_F(StoreTest, TheRevisionMovesWhenTheFileOrTheStoreItselfChanges) {
+  {
+    Launch first(file());
+    first.store.setInt("gold", 7);
+  }
+  std::optional<PreferenceStore> store(std::in_place, ":memory:");
+  const std::uint64_t before = store->revision();
+  store.reset();
+  store.emplace(":memory:");
+  EXPECT_NE(store->revision(), before) << "a store in the same place";
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  Launch run(file());
+  ASSERT_FALSE(run.store.persistent());
+  run.store.setInt("wood", 1);
+  run.engine.runFrames(2);
+  StoreWatch watch;
+  EXPECT_TRUE(watch.changed());
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 8 WHERE key = 'gold'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  run.engine.runFrames(1);
+  ASSERT_TRUE(run.store.persistent());
+  EXPECT_EQ(run.store.getInt("gold"), 8);
+  EXPECT_TRUE(watch.changed()) << "the late read brought gold 8";
+  run.engine.runFrames(1);
+  EXPECT_FALSE(watch.changed());
+  {
+    Engine alone;  // the current engine, with no store
+    EXPECT_TRUE(watch.changed());
+    EXPECT_FALSE(watch.changed());
+  }
+  EXPECT_TRUE(watch.changed()) << "the run's store again";
 }
 
 }  // namespace
