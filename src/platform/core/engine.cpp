@@ -7,12 +7,8 @@
 #include "platform/core/time.h"
 
 namespace tw {
-namespace {
-Engine* g_current = nullptr;
-}
-
-Engine::Engine(EngineConfig config) : config_(config), scene_(std::make_unique<Scene>()), previous_(g_current) {
-  g_current = this;
+Engine::Engine(EngineConfig config) : config_(config), scene_(std::make_unique<Scene>()), previous_(current_) {
+  current_ = this;
 }
 
 Engine::~Engine() {
@@ -21,15 +17,8 @@ Engine::~Engine() {
   scheduler_.clear();
   otherServices_.clear();
   while (!systems_.empty()) systems_.pop_back();
-  g_current = previous_;
+  current_ = previous_;
 }
-
-Engine& Engine::current() {
-  assert(g_current && "no engine is running");
-  return *g_current;
-}
-
-bool Engine::hasCurrent() { return g_current != nullptr; }
 
 // By index: a handler may add a system (physics on first use), which then takes part from the next phase on.
 template <class F>

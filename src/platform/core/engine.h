@@ -55,8 +55,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& current();
-  static bool hasCurrent();
+  // The engine made last and not yet gone. Inline: components ask on every
+  // frame (handles, time, services).
+  static Engine& current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+  }
+  static bool hasCurrent() { return current_ != nullptr; }
 
   Scene& scene() { return *scene_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -149,6 +154,7 @@ class Engine {
   bool quitRequested_ = false;
   bool shutDown_ = false;
   Engine* previous_ = nullptr;
+  static inline Engine* current_ = nullptr;
 };
 
 template <class T>
