@@ -170,11 +170,23 @@ void C::getbackon() {
   cancelInvoke();
 }
 
+void C::takeDebrisLists() {
+  Scene& scene = gameObject().scene();
+  if (slotted_ && scene.tagIndexRevision() == seenTags_) return;
+  if (!slotted_) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i] = scene.tagSlot(kKinds[i].resource->debrisTag);
+    slotted_ = true;
+  }
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (const TaggedObjects& now = scene.sharedWithTag(slots_[i]); this->*kKinds[i].array != now)
+      this->*kKinds[i].array = now;
+  seenTags_ = scene.tagIndexRevision();
+}
+
 void C::update() {
   GameObject& self = gameObject();
-  Scene& scene = self.scene();
-  // Found anew every frame, so that debris spawned during the flight is included.
-  for (const Kind& k : kKinds) this->*k.array = scene.sharedWithTag(k.resource->debrisTag);
+  // Followed every frame, so that debris spawned during the flight is included.
+  takeDebrisLists();
 
   if (Collider* own = self.get<Collider>()) {
     exclude(*own, player.get());

@@ -110,6 +110,12 @@ class Collideandgetobjectback : public Behaviour<Collideandgetobjectback> {
   };
   static const Kind kKinds[11];
   static const std::array<const Kind*, 11>& labelSearchOrder();
+  // Each kind's place in the scene's tag index, found once, and the index's
+  // revision when the lists were last taken: while it stands still they are the same.
+  std::array<Scene::TagSlot, 11> slots_{};
+  bool slotted_ = false;
+  unsigned long seenTags_ = 0;
+  void takeDebrisLists();
 
   void getbackon();
   void passThroughDebris(bool on);

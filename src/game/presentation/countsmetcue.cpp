@@ -14,10 +14,19 @@ void CountsMetCue::describe(ClassBuilder<CountsMetCue>& b) {
 
 bool CountsMetCue::met() const {
   if (counts.empty()) return false;
-  for (const Ref<Text>& t : counts) {
-    int have = 0, need = 0;
-    // "0/0" is a row not written yet, not a met one.
-    if (!t || std::sscanf(t->text.c_str(), "%d/%d", &have, &need) != 2 || need <= 0 || have < need) return false;
+  readings_.resize(counts.size());
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const Text* t = counts[i].get();
+    if (!t) return false;
+    Reading& r = readings_[i];
+    if (!r.taken || r.text != t->text) {
+      int have = 0, need = 0;
+      // "0/0" is a row not written yet, not a met one.
+      r.met = std::sscanf(t->text.c_str(), "%d/%d", &have, &need) == 2 && need > 0 && have >= need;
+      r.text = t->text;
+      r.taken = true;
+    }
+    if (!r.met) return false;
   }
   return true;
 }

@@ -32,6 +32,14 @@ class CountsMetCue : public Behaviour<CountsMetCue> {
  private:
   void show(bool on);
   bool shown_ = false;
+  // The last text read of each label and whether it read as met: a label's
+  // text changes far less often than it is looked at.
+  struct Reading {
+    bool taken = false;
+    bool met = false;
+    std::string text;
+  };
+  mutable std::vector<Reading> readings_;
 };
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/presentation/animatemouse.h"
+#include "game/presentation/countsmetcue.h"
 #include "game/presentation/inventory.h"
 #include "game/presentation/inventorypressed.h"
 #include "game/presentation/tipsshown.h"
@@ -12,10 +13,12 @@
 #include "game/presentation/ui_slidein.h"
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
+#include "platform/media/animation_player.h"
 #include "platform/ui/drag_handler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/overlay_position.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 #include "presentation_test_support.h"
 
@@ -308,6 +311,43 @@ TEST_F(SlideInTest, SlideTypesReadAndWriteByName) {
   EXPECT_TRUE(f->write(&p, "FromRight"));
   EXPECT_EQ(p.slideType, SlideType::FromRight);
   EXPECT_FALSE(f->write(&p, "Sideways"));
+}
+
+// The cue reads every label as "have/need" the way scanf does, and follows
+// each label's text from frame to frame, back and forth.
+TEST_F(HudTest, CountsMetCuePulsesWhileEveryLabelReadsMet) {
+  std::vector<Ref<Text>> labels;
+  for (int i = 0; i < 2; ++i) labels.push_back(&scene().create("count " + std::to_string(i)).add<Text>());
+  GameObject& element = scene().create("build");
+  AnimationPlayer& player = element.add<AnimationPlayer>();
+  CountsMetCue& cue = scene().create("cue").add<CountsMetCue>([&](CountsMetCue& c) {
+    c.counts = labels;
+    c.pulsing = {element.ref()};
+  });
+  struct Step {
+    const char* first;
+    const char* second;
+    bool met;
+  };
+  const Step steps[] = {
+      {"3/2", "5/5", true},   {"1/2", "5/5", false},        {"2/2", "5/5", true},   {"0/0", "5/5", false},
+      {"x", "5/5", false},    {"12/10", " 7/7", true},      {"12/10", "7/7 more", true},
+      {"12/10", "7/8", false}, {"12/10", "8/8", true},      {"-1/-1", "1/1", false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.first) + " " + step.second);
+    labels[0]->text = step.first;
+    labels[1]->text = step.second;
+    frames(1);
+    EXPECT_EQ(cue.met(), step.met);
+    EXPECT_EQ(player.enabled(), step.met);
+  }
+  const int plays = player.playCount("ready");
+  frames(2);
+  EXPECT_EQ(player.playCount("ready"), plays) << "it plays when the counts become met, not every frame";
+  scene().destroy(labels[1]->gameObject());
+  frames(1);
+  EXPECT_FALSE(cue.met()) << "a label gone";
 }
 
 }  // namespace
