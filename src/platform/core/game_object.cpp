@@ -92,17 +92,11 @@ GameObject& GameObject::addChild(std::string name, std::string tag) {
 
 // ---- transform ----
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
-}
+Vec3 GameObject::parentedPosition() const { return parent_->transformPoint(localPosition_); }
 
-Quat GameObject::rotation() const {
-  if (!parent_) return localRotation_;
-  return glm::normalize(parent_->rotation() * localRotation_);
-}
+Quat GameObject::parentedRotation() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 GameObject::parentedLossyScale() const { return parent_->lossyScale() * localScale_; }
 
 Vec3 GameObject::transformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
 

@@ -75,9 +75,10 @@ class GameObject {
   GameObject& addChild(std::string name, std::string tag = "Untagged");
 
   // ---- transform ----
-  Vec3 position() const;
+  // Inline for an object at the root (most of them), which needs no working out.
+  Vec3 position() const { return parent_ ? parentedPosition() : localPosition_; }
   void setPosition(const Vec3& world);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? parentedRotation() : localRotation_; }
   void setRotation(const Quat& world);
   // World position and rotation together.
   void setPose(const Vec3& position, const Quat& rotation);
@@ -88,7 +89,7 @@ class GameObject {
   const Vec3& localScale() const { return localScale_; }
   void setLocalScale(const Vec3& s);
   // World scale as the product of local scales (rotation ignored).
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? parentedLossyScale() : localScale_; }
   // Euler angles in degrees of the world rotation.
   Vec3 eulerAngles() const { return toEuler(rotation()); }
   void setEulerAngles(const Vec3& degrees) { setRotation(fromEuler(degrees)); }
@@ -133,6 +134,9 @@ class GameObject {
   bool destroying_ = false;
   bool awoken_ = false;
   bool inspected_ = false;  // part of a template copy under inspection: never indexed or woken
+  Vec3 parentedPosition() const;
+  Quat parentedRotation() const;
+  Vec3 parentedLossyScale() const;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
