@@ -12,8 +12,15 @@ GameObject::GameObject(Scene& scene, std::string name, std::string tag)
 
 GameObject::~GameObject() = default;
 
+namespace {
+thread_local unsigned long t_tagChanges = 0;
+}  // namespace
+
+unsigned long GameObject::tagChanges() { return t_tagChanges; }
+
 void GameObject::setTag(std::string tag) {
   if (tag == tag_) return;
+  ++t_tagChanges;
   const bool indexed = awoken_ && activeInHierarchy_ && !destroying_;
   if (indexed) scene_->indexTag(*this, false);
   tag_ = std::move(tag);

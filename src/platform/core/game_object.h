@@ -29,6 +29,9 @@ class GameObject {
   const std::string& tag() const { return tag_; }
   // Change the tag (the tag index follows).
   void setTag(std::string tag);
+  // How many tags have changed on this thread: a reader that saw the same
+  // count before has no tag to compare again.
+  static unsigned long tagChanges();
   ObjectRef ref() const { return ObjectRef(this); }
   Scene& scene() const { return *scene_; }
 

@@ -6,6 +6,12 @@
 #include <cstdlib>
 
 namespace tw {
+namespace detail {
+thread_local unsigned long t_namedFieldWrites = 0;
+}  // namespace detail
+
+unsigned long namedFieldWrites() { return detail::t_namedFieldWrites; }
+
 namespace {
 std::map<std::string, const ClassInfo*, std::less<>>& registry() {
   static std::map<std::string, const ClassInfo*, std::less<>> r;

@@ -146,7 +146,13 @@ class ClassInfo {
   std::vector<std::function<void()>> resets_;
 };
 
+// How many fields have been written by name on this thread: a reader that saw
+// the same count before knows no field changed behind its owner's back.
+unsigned long namedFieldWrites();
+
 namespace detail {
+extern thread_local unsigned long t_namedFieldWrites;
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class E, class A>
@@ -169,6 +175,7 @@ void fillAccess(FieldInfo& f, std::function<M*(Component*)> at) {
       return FieldTraits<E>::read(v[i]);
     };
     f.writeAt = [at](Component* c, std::size_t i, std::string_view text) {
+      ++t_namedFieldWrites;
       M& v = *at(c);
       if (i >= v.size()) return false;
       if constexpr (std::is_same_v<E, bool>) {
@@ -188,7 +195,10 @@ void fillAccess(FieldInfo& f, std::function<M*(Component*)> at) {
       };
   } else {
     f.read = [at](const Component* c) { return FieldTraits<M>::read(*at(const_cast<Component*>(c))); };
-    f.write = [at](Component* c, std::string_view text) { return FieldTraits<M>::write(*at(c), text); };
+    f.write = [at](Component* c, std::string_view text) {
+      ++t_namedFieldWrites;
+      return FieldTraits<M>::write(*at(c), text);
+    };
     if constexpr (RefersToObject<M>)
       f.object = [at](const Component* c) { return FieldTraits<M>::objectOf(*at(const_cast<Component*>(c))); };
   }

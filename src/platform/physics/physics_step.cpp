@@ -74,10 +74,16 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::step(float dt) {
   fixedDt = dt;
+  // A tag or an ignore list changes only through setTag, setIgnoredTags (which
+  // applies it at once) or a field written by name: while neither count moved,
+  // no collider has a rule to compare again.
+  const unsigned long ruleWrites = GameObject::tagChanges() + namedFieldWrites();
+  const bool rulesMayDiffer = ruleWrites != seenRuleWrites;
+  seenRuleWrites = ruleWrites;
   for (std::size_t i = 0; i < states.size(); ++i) {
     syncPose(*states[i]);
     applySettings(*states[i]);
-    applyPairRules(*states[i]);
+    if (rulesMayDiffer) applyPairRules(*states[i]);
   }
   // maxSubSteps 0: exactly one step of dt, after which Bullet clears the forces.
   triggerTouches.clear();

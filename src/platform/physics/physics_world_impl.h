@@ -175,6 +175,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<std::string, std::uint64_t> tagBits;  // tags named by some rule
   bool tagBitsFullReported = false;
   bool boundsStale = false;  // Bullet computes bounds before it moves the bodies
+  unsigned long seenRuleWrites = ~0ul;  // tag changes and named field writes at the last rule check
 
   std::vector<Touch> touching;  // after the last step, sorted by key
   // Box trigger pairs found touching in this step (they keep no manifold).

@@ -148,6 +148,26 @@ TEST_F(Contacts, ATagRuleCoversObjectsCreatedLaterAndSwitchesOff) {
   EXPECT_FALSE(col(plank).ignoresCollisionWith(col(ground)));
 }
 
+// After steps in which no rule changed, a tag changed by game code and a rule's
+// entry written by name still take effect at the next step.
+TEST_F(Contacts, ARuleFollowsARetaggedObjectAndAnEntryWrittenByName) {
+  GameObject& ground = floor();
+  col(ground).setIgnoredTags({"barrel"});
+  GameObject& plank = body("plank", ColliderShape::Sphere, Vec3(0, 0.5f, 0), 1.0f, "plank");
+  GameObject& crate = body("crate", ColliderShape::Sphere, Vec3(3, 0.5f, 0), 1.0f, "crate");
+  steps(40);
+  EXPECT_NEAR(plank.position().y, 0.5f, 0.01f);
+
+  plank.setTag("barrel");
+  steps(40);
+  EXPECT_LT(plank.position().y, -1.5f);
+  EXPECT_NEAR(crate.position().y, 0.5f, 0.01f);
+
+  ASSERT_TRUE(Collider::classInfo().field("ignoredTags")->writeAt(&col(ground), 0, "crate"));
+  steps(40);
+  EXPECT_LT(crate.position().y, -1.5f);
+}
+
 // Two debris that both never collide with "barrel": a barrel passes through
 // them, and they still collide with each other.
 TEST_F(Contacts, TagRulesBetweenDebris) {
