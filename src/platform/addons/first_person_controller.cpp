@@ -98,8 +98,7 @@ void FirstPersonController::fixedUpdate() {
   const Vec3 position = self.position();
   const float half = halfHeight(self, *collider);
   const float feet = position.y - half;
-  RayHit hit;
-  grounded = PhysicsWorld::current().raycast(position, -kUp, half + kGroundReach, hit, false);
+  grounded = PhysicsWorld::current().raycastAny(position, -kUp, half + kGroundReach, false);
   Vec3 velocity = body->velocity();
 
   if (climb == Climb::Rising) {

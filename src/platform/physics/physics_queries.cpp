@@ -63,36 +63,77 @@ void PhysicsWorld::Impl::prepareQuery() {
   }
 }
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit& hit,
-                           bool hitTriggers) const {
-  const float length = std::min(maxDistance, kMaxRay);
-  if (!(length > 0.0f) || glm::length(direction) < 1e-6f) return false;
-  // This frame's poses in. The broadphase's bounds are not brought up to
-  // date for a ray: a scene holds few colliders, and testing each one's own
-  // bounds costs less than refreshing the broadphase before every ray.
-  impl_->syncPoses();
-  const btVector3 from = toBt(origin);
-  const btVector3 to = toBt(origin + glm::normalize(direction) * length);
-  RayCallback callback(from, to, hitTriggers);
-  const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-  const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
-  for (const auto& state : impl_->states) {
-    const btRigidBody& rb = *state->rb;
+namespace {
+
+// One ray against the colliders one at a time. The broadphase's bounds are
+// not brought up to date for a ray: a scene holds few colliders, and testing
+// each one's own bounds costs less than refreshing the broadphase before every ray.
+struct Ray {
+  Ray(const Vec3& origin, const Vec3& direction, float length, bool hitTriggers)
+      : from(toBt(origin)),
+        to(toBt(origin + glm::normalize(direction) * length)),
+        callback(from, to, hitTriggers),
+        fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), to) {}
+  // Test one body; true when it is met closer than anything before.
+  bool test(const btRigidBody& rb) {
     const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
-    if (!proxy || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+    if (!proxy || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return false;
+    const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
     btVector3 low, high, normal;
     rb.getCollisionShape()->getAabb(rb.getWorldTransform(), low, high);
     btScalar reach = callback.m_closestHitFraction;
-    if (!btRayAabb(from, to, low - slack, high + slack, reach, normal)) continue;
+    if (!btRayAabb(from, to, low - slack, high + slack, reach, normal)) return false;
+    // A hit is taken only when it is closer, so the closest fraction moves exactly when one is.
+    const btScalar closest = callback.m_closestHitFraction;
     btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btRigidBody*>(&rb), rb.getCollisionShape(),
                                     rb.getWorldTransform(), callback);
+    return callback.m_closestHitFraction != closest;
   }
+  btVector3 from, to;
+  RayCallback callback;
+  btTransform fromPose, toPose;
+};
+
+float rayLength(const Vec3& direction, float maxDistance) {
+  const float length = std::min(maxDistance, kMaxRay);
+  return length > 0.0f && glm::length(direction) >= 1e-6f ? length : 0.0f;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit& hit,
+                           bool hitTriggers) const {
+  const float length = rayLength(direction, maxDistance);
+  if (length == 0.0f) return false;
+  impl_->syncPoses();  // this frame's poses in
+  Ray ray(origin, direction, length, hitTriggers);
+  for (const auto& state : impl_->states) ray.test(*state->rb);
+  const RayCallback& callback = ray.callback;
   if (!callback.hasHit()) return false;
   hit.collider = static_cast<BodyState*>(callback.m_collisionObject->getUserPointer())->collider;
   hit.point = toVec(callback.m_hitPointWorld);
   hit.normal = toVec(callback.m_hitNormalWorld.normalized());
   hit.distance = callback.m_closestHitFraction * length;
   return true;
+}
+
+// Whether any collider is met does not hang on the order they are tested in:
+// the one the last ray met is likely met again, so it goes first.
+bool PhysicsWorld::raycastAny(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers) const {
+  const float length = rayLength(direction, maxDistance);
+  if (length == 0.0f) return false;
+  impl_->syncPoses();
+  Ray ray(origin, direction, length, hitTriggers);
+  const auto& states = impl_->states;
+  std::size_t& first = impl_->anyRayFirst;
+  if (first < states.size() && ray.test(*states[first]->rb)) return true;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (i == first || !ray.test(*states[i]->rb)) continue;
+    first = i;
+    return true;
+  }
+  return false;
 }
 
 bool PhysicsWorld::checkSphere(const Vec3& centre, float radius, bool hitTriggers) const {

@@ -54,6 +54,9 @@ class PhysicsWorld : public FrameSystem {
   // is not reported.
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit& hit,
                bool hitTriggers = true) const;
+  // Whether raycast would find a collider: the same answer, without looking
+  // further once one is met (a ground check needs no more).
+  bool raycastAny(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers = true) const;
   // Whether any collider (triggers included by default) overlaps a sphere of radius r at centre.
   bool checkSphere(const Vec3& centre, float radius, bool hitTriggers = true) const;
   // Whether any collider overlaps a capsule: the segment a-b swept by radius.

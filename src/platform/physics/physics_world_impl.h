@@ -184,6 +184,7 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsEvent> events;       // of the last step
   std::vector<PhysicsEvent> dispatching;  // being handed out
   bool inDispatch = false;
+  std::size_t anyRayFirst = 0;  // the state an any-hit ray tests first: the one the last such ray met
 
  private:
   void configure(BodyState& s);

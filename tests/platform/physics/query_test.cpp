@@ -40,6 +40,35 @@ TEST_F(RayScene, FirstHitWithinTheMaximumLength) {
   EXPECT_FALSE(world().raycast(Vec3(0), kForward, 0, hit));
 }
 
+// The any-hit ray answers as the closest-hit one does for every ray, whichever
+// collider the one before it met, moves included.
+TEST_F(RayScene, AnAnyHitRayAnswersAsTheClosestHitRay) {
+  struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+    float length;
+    bool triggers;
+  };
+  const Ray rays[] = {
+      {Vec3(0), kForward, 1.4f, true},          {Vec3(0), kForward, 1.6f, true},
+      {Vec3(0), kForward, 4.4f, false},         {Vec3(0), Vec3(0, 0, 3), 4.6f, false},
+      {Vec3(0, 0, 5), kForward, 20, true},      {Vec3(0, 0, 5), kForward, 4.4f, true},
+      {Vec3(0), -kForward, 20, true},           {Vec3(0), kForward, 0, true},
+      {Vec3(0), Vec3(0), 20, true},             {Vec3(0, 0, 12), -kForward, 1.6f, false},
+      {Vec3(0, 0, 9.4f), kForward, 0.2f, true}, {Vec3(0, 3, 0), kForward, 20, true},
+  };
+  RayHit hit;
+  for (int round = 0; round < 2; ++round) {
+    for (const Ray& r : rays) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << " from z " << r.origin.z << " length " << r.length);
+      EXPECT_EQ(world().raycastAny(r.origin, r.direction, r.length, r.triggers),
+                world().raycast(r.origin, r.direction, r.length, hit, r.triggers));
+    }
+    // The collider met last goes elsewhere: the next rays must not trust it.
+    near.setPosition(Vec3(0, 3, 5));
+  }
+}
+
 TEST_F(RayScene, QueriesSeePosesWrittenThisFrame) {
   near.setPosition(Vec3(0, 0, 3.5f));
   RayHit hit;
