@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace tw {
@@ -30,6 +31,13 @@ double statusMB(const std::string& field) {
   while (std::getline(status, line))
     if (line.rfind(field + ":", 0) == 0) return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
   return 0.0;
+}
+
+// The bytes the C heap holds for live allocations, in MB: whether resident
+// growth is memory in use (the driver's, ours) or freed pages kept.
+double heapInUseMB() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // CPU seconds the process has used, all threads (the rasteriser's included).
@@ -87,7 +95,7 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
   using Clock = std::chrono::steady_clock;
   std::vector<Clock::time_point> starts;
   starts.reserve(std::size_t(options.frames) + 1);
-  std::vector<std::pair<int, double>> resident, afterWarmUp;
+  std::vector<std::pair<int, double>> resident, afterWarmUp, inUseAfterWarmUp;
   const int sampleEvery = std::max(1, options.frames / kMemorySamples);
   double cpuAtWarmUp = 0.0;
   // Draw calls and state changes of the measured frames, added up.
@@ -110,7 +118,10 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
     starts.push_back(Clock::now());
     if (frame == kWarmUpFrames + 1) cpuAtWarmUp = cpuSeconds();
     if (frame % sampleEvery == 0) resident.emplace_back(frame, statusMB("VmRSS"));
-    if (frame >= kMemoryWarmUpFrames && frame % kGrowthEvery == 0) afterWarmUp.emplace_back(frame, statusMB("VmRSS"));
+    if (frame >= kMemoryWarmUpFrames && frame % kGrowthEvery == 0) {
+      afterWarmUp.emplace_back(frame, statusMB("VmRSS"));
+      inUseAfterWarmUp.emplace_back(frame, heapInUseMB());
+    }
     if (inner) inner(frame);
   };
   const int code = runWindow(engine, options);
@@ -150,7 +161,8 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
     out << "memory after frame " << kMemoryWarmUpFrames << ": growth " << fixed(slope(afterWarmUp) * span)
         << " MB over " << span << " frames (trend of resident size every " << kGrowthEvery << " frames); "
         << fixed(afterWarmUp.front().second) << " to " << fixed(afterWarmUp.back().second) << " MB, between "
-        << fixed(low) << " and " << fixed(high) << "\n";
+        << fixed(low) << " and " << fixed(high) << "; heap in use " << fixed(slope(inUseAfterWarmUp) * span)
+        << " MB of it\n";
   }
   return code;
 }

@@ -237,6 +237,7 @@ Vec3 fitScale(const Look& look, const Vec3& extent) {
 Vec3 meshExtent(MeshKind mesh) {
   switch (mesh) {
     case MeshKind::Capsule:
+    case MeshKind::SmallCapsule:
     case MeshKind::Cylinder:
       return Vec3(1.0f, 2.0f, 1.0f);
     case MeshKind::Plane:

@@ -19,9 +19,11 @@ namespace tw {
 class GameObject;
 
 // The meshes the renderer builds: the MeshShape kinds, then a cone (diameter
-// 1, height 1 along Y, apex up) and a coarse sphere for particles.
-enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Cone, Blob };
-inline constexpr int kMeshKinds = 7;
+// 1, height 1 along Y, apex up), a coarse sphere for particles, and spheres
+// and capsules of fewer faces that stand in for the full ones drawn small
+// (see meshForSize in renderer_meshes.h).
+enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Cone, Blob, SmallSphere, SmallCapsule };
+inline constexpr int kMeshKinds = 9;
 
 // How a part moves, from the game time and its object's animation.
 enum class Motion {

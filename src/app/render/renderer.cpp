@@ -578,6 +578,10 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   collectShapes(scene, time);
   collectParticles(scene, time);
   clips_.sweep();
+  // Round shapes drawn small take meshes of fewer faces: the rasteriser holds
+  // every triangle of a frame until it is drawn, and the outline is the same.
+  const float pixelsAtUnitDepth = projection[1][1] * float(height) * 0.5f;
+  for (Item& item : items_) item.mesh = meshForSize(item.mesh, pixelRadius(item.model, viewProj, eye, pixelsAtUnitDepth));
   setCommonUniforms(shape_, viewProj, eye, farClip, settings);
   gl_.uniform(shape_.specular, 0.15f);
   drawItems(false, 0.0f);

@@ -1,11 +1,30 @@
 #include "app/render/renderer_meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <glm/gtc/matrix_access.hpp>
 
 namespace tw {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// Rings and segments of the round meshes. The full ones keep their outline
+// round at any size on the screen; the small ones stand in for them below
+// kSmallPixels, the blob (particles) below kBlobPixels.
+constexpr int kFullRings = 16, kFullSegments = 24;
+constexpr int kSmallRings = 8, kSmallSegments = 12;
+constexpr int kBlobRings = 4, kBlobSegments = 6;
+constexpr float kSmallPixels = 8.0f, kBlobPixels = 1.5f;
+
+// The deepest a face of a round mesh lies inside the sphere through its
+// corners, per unit radius: at the middle of a face by the equator, half a
+// segment round and half a ring up.
+float shortfall(int rings, int segments) {
+  return 1.0f - std::cos(kPi / float(segments)) * std::cos(kPi / float(2 * rings));
+}
 
 MeshData boxData() {
   MeshData m;
@@ -26,7 +45,7 @@ MeshData boxData() {
 
 // A sphere of diameter 1 in rings; for a capsule the upper half is lifted and
 // the lower half lowered by `stretch`, the equator ring doubled between them.
-MeshData roundData(float stretch, int kRings = 16, int kSegments = 24) {
+MeshData roundData(float stretch, int kRings, int kSegments) {
   MeshData m;
   for (int ring = 0; ring <= kRings + 1; ++ring) {
     const int latitudeRing = ring <= kRings / 2 ? ring : ring - 1;
@@ -106,14 +125,48 @@ MeshData planeData() {
 MeshData meshData(MeshKind kind) {
   switch (kind) {
     case MeshKind::Box: return boxData();
-    case MeshKind::Sphere: return roundData(0.0f);
-    case MeshKind::Capsule: return roundData(0.5f);
+    case MeshKind::Sphere: return roundData(0.0f, kFullRings, kFullSegments);
+    case MeshKind::Capsule: return roundData(0.5f, kFullRings, kFullSegments);
     case MeshKind::Cylinder: return cylinderData();
     case MeshKind::Plane: return planeData();
     case MeshKind::Cone: return coneData();
-    case MeshKind::Blob: return roundData(0.0f, 4, 6);
+    case MeshKind::Blob: return roundData(0.0f, kBlobRings, kBlobSegments);
+    case MeshKind::SmallSphere: return roundData(0.0f, kSmallRings, kSmallSegments);
+    case MeshKind::SmallCapsule: return roundData(0.5f, kSmallRings, kSmallSegments);
   }
   return {};
+}
+
+MeshKind meshForSize(MeshKind kind, float pixelRadius) {
+  if (kind == MeshKind::Sphere) {
+    if (pixelRadius < kBlobPixels) return MeshKind::Blob;
+    if (pixelRadius < kSmallPixels) return MeshKind::SmallSphere;
+  }
+  if (kind == MeshKind::Capsule && pixelRadius < kSmallPixels) return MeshKind::SmallCapsule;
+  return kind;
+}
+
+float pixelRadius(const glm::mat4& model, const glm::mat4& viewProj, const Vec3& eye, float pixelsAtUnitDepth) {
+  // The meshes fit in a unit box, so half the longest axis bounds the outline's radius.
+  const float radius =
+      0.5f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  const Vec3 centre(model[3]);
+  // A perspective projection's w is the depth along the view.
+  const float depth = glm::dot(glm::row(viewProj, 3), glm::vec4(centre, 1.0f));
+  const float distance = glm::length(centre - eye);
+  if (depth <= radius || distance <= radius) return std::numeric_limits<float>::infinity();
+  return radius * pixelsAtUnitDepth * distance / ((depth - radius) * depth);
+}
+
+float outlineShortfall(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Sphere:
+    case MeshKind::Capsule: return shortfall(kFullRings, kFullSegments);
+    case MeshKind::SmallSphere:
+    case MeshKind::SmallCapsule: return shortfall(kSmallRings, kSmallSegments);
+    case MeshKind::Blob: return shortfall(kBlobRings, kBlobSegments);
+    default: return 0.0f;
+  }
 }
 
 bool isClosed(MeshKind kind) { return kind != MeshKind::Plane; }

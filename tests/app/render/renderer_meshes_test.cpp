@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -22,7 +26,7 @@ Point at(const Vec3& p) {
 
 TEST(RendererMeshes, EveryClosedMeshIsSealedAndWindsItsFacesOutwards) {
   const MeshKind kinds[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder,
-                            MeshKind::Cone, MeshKind::Blob};
+                            MeshKind::Cone, MeshKind::Blob, MeshKind::SmallSphere, MeshKind::SmallCapsule};
   for (MeshKind kind : kinds) {
     SCOPED_TRACE(int(kind));
     ASSERT_TRUE(isClosed(kind));
@@ -51,6 +55,58 @@ TEST(RendererMeshes, EveryClosedMeshIsSealedAndWindsItsFacesOutwards) {
     EXPECT_EQ(open, 0);
   }
   EXPECT_FALSE(isClosed(MeshKind::Plane));
+}
+
+// A small round shape takes a mesh of fewer faces only while its outline
+// stays within a third of a pixel of the full mesh's; the bound each mesh
+// claims is checked against its faces.
+TEST(RendererMeshes, SmallRoundShapesTakeCoarserMeshesOnlyWhereTheOutlineHolds) {
+  for (MeshKind sphere : {MeshKind::Sphere, MeshKind::SmallSphere, MeshKind::Blob}) {
+    SCOPED_TRACE(int(sphere));
+    const MeshData mesh = meshData(sphere);
+    float nearest = 1.0f;  // the least distance from the centre to a face's plane
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+      const Vec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+                 c = mesh.vertices[mesh.indices[t + 2]].position;
+      const Vec3 face = glm::cross(b - a, c - a);
+      if (glm::length(face) < 1e-6f) continue;
+      nearest = std::min(nearest, std::abs(glm::dot(glm::normalize(face), a)));
+    }
+    EXPECT_GE(nearest, 0.5f * (1.0f - outlineShortfall(sphere)) - 1e-5f);
+  }
+  for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Box, MeshKind::Cylinder}) {
+    bool coarser = false;
+    for (float radius = 0.25f; radius < 64.0f; radius *= 1.1f) {
+      SCOPED_TRACE(testing::Message() << int(kind) << " at " << radius << " px");
+      const MeshKind drawn = meshForSize(kind, radius);
+      EXPECT_LE((outlineShortfall(drawn) - outlineShortfall(kind)) * radius, 1.0f / 3.0f);
+      if (drawn != kind) {
+        coarser = true;
+        EXPECT_LT(meshData(drawn).indices.size(), meshData(kind).indices.size());
+      }
+    }
+    EXPECT_EQ(coarser, kind == MeshKind::Sphere || kind == MeshKind::Capsule) << int(kind);
+    EXPECT_EQ(meshForSize(kind, std::numeric_limits<float>::infinity()), kind);
+  }
+}
+
+// The radius on the screen: the size over the depth, larger off the middle of
+// the view, and unbounded for a shape at or behind the eye.
+TEST(RendererMeshes, PixelRadiusFollowsSizeDepthAndPlaceInTheView) {
+  const Vec3 eye(0.0f, 2.0f, 0.0f);
+  const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f) *
+                             glm::lookAt(eye, eye + Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));
+  const float f = 1.0f / std::tan(glm::radians(30.0f)) * 360.0f;  // 720 px high
+  const auto ball = [&](Vec3 at, float size) { return glm::scale(glm::translate(glm::mat4(1.0f), at), Vec3(size)); };
+  const float ahead = pixelRadius(ball(eye + Vec3(0, 0, -20), 1.0f), viewProj, eye, f);
+  EXPECT_NEAR(ahead, 0.5f * f / 19.5f, 0.01f);
+  EXPECT_NEAR(pixelRadius(ball(eye + Vec3(0, 0, -40), 2.0f), viewProj, eye, f), 1.0f * f / 39.0f, 0.01f);
+  // Stretched shapes count by their longest axis.
+  EXPECT_NEAR(pixelRadius(glm::scale(ball(eye + Vec3(0, 0, -20), 1.0f), Vec3(0.2f, 1.0f, 0.2f)), viewProj, eye, f),
+              ahead, 0.01f);
+  EXPECT_GT(pixelRadius(ball(eye + Vec3(12, 0, -20), 1.0f), viewProj, eye, f), ahead);
+  EXPECT_TRUE(std::isinf(pixelRadius(ball(eye + Vec3(0, 0, 5), 1.0f), viewProj, eye, f)));
+  EXPECT_TRUE(std::isinf(pixelRadius(ball(eye + Vec3(0.1f, 0, -0.2f), 1.0f), viewProj, eye, f)));
 }
 
 }  // namespace
