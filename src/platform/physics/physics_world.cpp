@@ -28,6 +28,13 @@ PhysicsWorld::Impl::Impl() : filter(makePairFilter()) {
   world.setGravity(toBt(gravity));
   // Static colliders keep their bounds until they are moved (we update those ourselves).
   world.setForceUpdateAllAabbs(false);
+  // Seven solver sweeps instead of Bullet's ten, and a sweep that changes the
+  // impulses by next to nothing ends the solve early: the contacts here (drifting
+  // debris pushing each other, the player on the raft) settle well within that,
+  // and a box meeting a box face on still takes no spin from an unfinished solve.
+  btContactSolverInfo& solverInfo = world.getSolverInfo();
+  solverInfo.m_numIterations = 7;
+  solverInfo.m_leastSquaresResidualThreshold = 1e-6f;
 }
 
 PhysicsWorld::Impl::~Impl() {
