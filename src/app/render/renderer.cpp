@@ -310,8 +310,10 @@ GLuint link(ShaderDialect dialect, Chunks vertex, Chunks fragment, const char* n
 // eye, tilted down from the horizontal view direction far enough that rays to
 // the side stay above it too, lies outside it, and its image on the screen is a
 // line. The sky is what lies above that line; when the view turns too far up
-// or down for such a plane, the whole screen.
-int skyArea(const glm::mat4& invViewProj, const Vec3& eye, float height, float reach, glm::vec2 corners[5]) {
+// or down for such a plane, the whole screen. `tilt` is set to the slope
+// below the horizontal at which the line lies straight ahead (a ray that dips
+// more than that lies outside the area), and to 0 for the whole screen.
+int skyArea(const glm::mat4& invViewProj, const Vec3& eye, float height, float reach, glm::vec2 corners[5], float& tilt) {
   const glm::vec2 screen[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
   // A ray under a point of the screen, times a positive factor: linear across the screen.
   const auto ray = [&](const glm::vec2& p) {
@@ -320,6 +322,7 @@ int skyArea(const glm::mat4& invViewProj, const Vec3& eye, float height, float r
   };
   const auto whole = [&] {
     std::copy(screen, screen + 4, corners);
+    tilt = 0.0f;
     return 4;
   };
   if (reach <= 0.0f || height <= 0.0f) return whole();
@@ -338,7 +341,7 @@ int skyArea(const glm::mat4& invViewProj, const Vec3& eye, float height, float r
   }
   if (nearest < 0.25f) return whole();
   // Tilted by a quarter more than needed, for rounding and the sea's cells.
-  const float tilt = 1.25f * height / reach / nearest;
+  tilt = 1.25f * height / reach / nearest;
   const Vec3 normal = kUp + Vec3(forward.x, 0.0f, forward.y) * tilt;
   float above[4];
   for (int i = 0; i < 4; ++i) above[i] = glm::dot(normal, rays[i]);
@@ -574,6 +577,51 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   glClearColor(deep.r, deep.g, deep.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+  // How far the sea reaches round the camera and how low its waves dip bound
+  // the part of the screen where the sky can show.
+  float seaLevel = 0.0f, seaReach = 0.0f, seaLow = 0.0f, seaCrest = 0.0f;
+  for (Sea* sea : seas) {
+    seaLevel = sea->gameObject().position().y;
+    const float snap = sea->extent / float(cells) * 2.0f;
+    // The grid reaches this far from the camera every way, and the far clip ends it.
+    seaReach = seas.size() == 1 ? std::min(sea->extent * 0.5f - snap, farClip) : 0.0f;
+    seaLow = seaLevel - std::abs(sea->waveHeight);
+    seaCrest = seaLevel + std::abs(sea->waveHeight);
+  }
+  const glm::mat4 invViewProj = glm::inverse(viewProj);
+  glm::vec2 skyCorners[5];
+  float skyTilt = 0.0f;
+  const int skyCornerCount = skyArea(invViewProj, eye, eye.y - seaLow, seaReach, skyCorners, skyTilt);
+  // The sky fills its area before anything else when no see-through water can
+  // lie in it: the water near the camera dips below the area's lower edge (by a
+  // quarter to spare). Everything drawn later covers it where it is nearer,
+  // and the far sea, opaque, replaces it, so the picture is the one drawing it
+  // last gives, without testing the depth of every sky pixel.
+  const bool skyFirst = skyFirstWhereAlike && skyTilt > 0.0f && (eye.y - seaCrest) / kSeaClearRange > 1.25f * skyTilt;
+  const auto drawSky = [&] {
+    gl_.useProgram(skyProgram_);
+    gl_.uniform(skyInvViewProj_, invViewProj);
+    gl_.uniform(skyEye_, eye);
+    gl_.uniform(skyCorners_, skyCorners, skyCornerCount);
+    const Color skyFog = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
+    gl_.uniform(skyFogColor_, skyFog);
+    // What fades out at the far clip meets a horizon of the same colour.
+    gl_.uniform(skyHorizonFog_, 1.0f);
+    gl_.bindVertexArray(emptyVao_);
+    if (skyCornerCount >= 3) {
+      glDrawArrays(GL_TRIANGLE_FAN, 0, skyCornerCount);
+      gl_.countDraw();
+    }
+  };
+  if (skyFirst) {
+    gl_.enable(GL_CULL_FACE, false);
+    gl_.enable(GL_DEPTH_TEST, false);
+    gl_.depthMask(false);
+    drawSky();
+    gl_.depthMask(true);
+    gl_.enable(GL_DEPTH_TEST, true);
+  }
+
   items_.clear();
   collectShapes(scene, time);
   collectParticles(scene, time);
@@ -593,21 +641,20 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   // so it does not swim as the camera moves. Where it shows (in front of
   // everything else) it marks the stencil for the shadows. From under the
   // surface it is opaque: the sky above is not seen through it.
-  float seaLevel = 0.0f, seaReach = 0.0f, seaLow = 0.0f;
   const bool haveSea = !seas.empty();
   gl_.enable(GL_BLEND, true);
   gl_.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl_.enable(GL_STENCIL_TEST, true);
   gl_.stencil(GL_ALWAYS, 1, GL_REPLACE);
   for (Sea* sea : seas) {
-    seaLevel = sea->gameObject().position().y;
+    const float level = sea->gameObject().position().y;
     const float snap = sea->extent / float(cells) * 2.0f;
-    const Vec3 centre(std::floor(eye.x / snap) * snap, seaLevel, std::floor(eye.z / snap) * snap);
+    const Vec3 centre(std::floor(eye.x / snap) * snap, level, std::floor(eye.z / snap) * snap);
     setCommonUniforms(sea_, viewProj, eye, farClip, settings);
     gl_.uniform(sea_.color, sea->color);
     gl_.uniform(sea_.specular, 0.6f);
     gl_.uniform(sea_.reflection, 0.55f);
-    gl_.uniform(sea_.alpha, eye.y > seaLevel ? kSeaOpacityNear : 1.0f);
+    gl_.uniform(sea_.alpha, eye.y > level ? kSeaOpacityNear : 1.0f);
     gl_.uniform(seaClearRange_, kSeaClearRange);
     gl_.uniform(seaCentre_, centre);
     gl_.uniform(seaExtent_, sea->extent);
@@ -615,9 +662,6 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     const float k = sea->waveLength > 0.0f ? 2.0f * kPi / sea->waveLength : 0.0f;
     gl_.uniform(seaWave_, Vec3(sea->waveHeight, k, sea->waveSpeed));
     seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight, gl_);
-    // The grid reaches this far from the camera every way, and the far clip ends it.
-    seaReach = seas.size() == 1 ? std::min(sea->extent * 0.5f - snap, farClip) : 0.0f;
-    seaLow = seaLevel - std::abs(sea->waveHeight);
   }
 
   // Shadows lie on the calm sea level, over the waves, on the sea pixels
@@ -635,26 +679,13 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   gl_.enable(GL_STENCIL_TEST, false);
   gl_.enable(GL_BLEND, false);
 
-  // The sky last, into the pixels nothing covered (depth still 1), and only
-  // over the part of the screen the sea cannot cover.
-  gl_.depthMask(false);
-  gl_.useProgram(skyProgram_);
-  const glm::mat4 invViewProj = glm::inverse(viewProj);
-  glm::vec2 corners[5];
-  const int skyCorners = skyArea(invViewProj, eye, eye.y - seaLow, seaReach, corners);
-  gl_.uniform(skyInvViewProj_, invViewProj);
-  gl_.uniform(skyEye_, eye);
-  gl_.uniform(skyCorners_, corners, skyCorners);
-  const Color skyFog = settings.fog ? settings.fogColor : Color(kHorizon, 1.0f);
-  gl_.uniform(skyFogColor_, skyFog);
-  // What fades out at the far clip meets a horizon of the same colour.
-  gl_.uniform(skyHorizonFog_, 1.0f);
-  gl_.bindVertexArray(emptyVao_);
-  if (skyCorners >= 3) {
-    glDrawArrays(GL_TRIANGLE_FAN, 0, skyCorners);
-    gl_.countDraw();
+  // Otherwise the sky last, into the pixels nothing covered (depth still 1),
+  // and only over the part of the screen the sea cannot cover.
+  if (!skyFirst) {
+    gl_.depthMask(false);
+    drawSky();
+    gl_.depthMask(true);
   }
-  gl_.depthMask(true);
   gl_.depthFunc(GL_LESS);
 
   gl_.bindVertexArray(0);

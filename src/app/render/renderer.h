@@ -48,6 +48,11 @@ class Renderer {
   // camera is the first-person player's eyes (other cameras keep theirs); 0 keeps every camera's.
   float playerFieldOfView = 0.0f;
 
+  // Whether the sky may be drawn before the rest of the view where that gives
+  // the same picture (it skips a depth test per sky pixel); off, it is always
+  // drawn last, into what nothing else covered.
+  bool skyFirstWhereAlike = true;
+
   // What the last frame of the 3D view asked of OpenGL: draw calls, state
   // changes and uniform uploads (the HUD's not counted).
   const DrawCounts& lastCounts() const { return counts_; }

@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -119,6 +121,53 @@ TEST_F(RendererEs, TheSkyCoversEveryPixelTheSeaLeavesOpen) {
       bare += std::abs(rgba[i] - deep.r) <= 2.0f && std::abs(rgba[i + 1] - deep.g) <= 2.0f &&
               std::abs(rgba[i + 2] - deep.b) <= 2.0f;
     EXPECT_EQ(bare, 0);
+  }
+  renderer.shutdown();
+}
+
+// The sky is drawn first where no see-through water can lie in its area; the
+// picture is then the one drawing it last gives. Views from a raft's height,
+// from just over the waves (where the near water reaches up into the sky's
+// area), from high up and from under water, over a wide sea and a narrow one
+// whose near water is most of it, with a box in the water.
+TEST_F(RendererEs, DrawingTheSkyFirstGivesThePictureDrawingItLastGives) {
+  ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
+  constexpr int kWide = kSize, kHigh = kSize * 9 / 16;
+  test::addSeaAndBox(scene());
+  Sea* sea = scene().findComponent<Sea>();
+  ASSERT_NE(sea, nullptr);
+  Camera* camera = scene().findComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  GameObject& eye = camera->gameObject();
+  RenderSettings settings;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  struct View {
+    float pitch, yaw, height, extent;
+  };
+  const View views[] = {{-5, 0, 2, 2000},   {-20, 30, 2, 2000}, {0, 90, 2, 2000},  {10, 0, 2, 2000},
+                        {-3, 0, 0.9f, 2000}, {-10, 0, 40, 2000}, {-5, 0, 2, 40},    {-5, 0, -3, 2000}};
+  std::vector<unsigned char> first(std::size_t(kWide) * kHigh * 4), last(first.size());
+  for (const View& v : views) {
+    SCOPED_TRACE(testing::Message() << "pitch " << v.pitch << ", yaw " << v.yaw << ", height " << v.height
+                                    << ", sea " << v.extent << " m");
+    const float p = glm::radians(v.pitch), y = glm::radians(v.yaw);
+    sea->extent = v.extent;
+    eye.setPosition(Vec3(0.0f, v.height, -6.0f));
+    eye.lookAt(eye.position() + Vec3(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p)));
+    for (auto [skyFirst, rgba] : {std::pair{true, &first}, std::pair{false, &last}}) {
+      renderer.skyFirstWhereAlike = skyFirst;
+      renderer.draw(scene(), settings, 3.0, kWide, kHigh);
+      glReadPixels(0, 0, kWide, kHigh, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+    }
+    int differ = 0, most = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      const int d = std::abs(int(first[i]) - int(last[i]));
+      differ += d > 0;
+      most = std::max(most, d);
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_LE(differ, kWide * kHigh / 100);
   }
   renderer.shutdown();
 }
