@@ -22,6 +22,7 @@
 #include "app/render/ad_overlay.h"
 #include "app/render/clip_clock.h"
 #include "app/render/frame_fences.h"
+#include "app/render/hud_draw.h"
 #include "app/render/hud.h"
 #include "app/render/hud_font.h"
 #include "app/render/renderer.h"
@@ -42,13 +43,6 @@ constexpr double kLongestFrame = 0.25;  // a stall (debugger, window drag) count
 constexpr const char* kNetworkToggleKey = "F6";
 
 class FrontEnd;
-
-// The draw calls ImGui's backend makes for this frame's HUD: one a command.
-int hudDraws(const ImDrawData& data) {
-  int draws = 0;
-  for (int i = 0; i < data.CmdListsCount; ++i) draws += data.CmdLists[i]->CmdBuffer.Size;
-  return draws;
-}
 
 // The frame's draw step, handed to the window while one is open.
 class WindowDraw : public FrameSystem {
@@ -107,6 +101,7 @@ class FrontEnd : public DrivenWindow {
   HudFont hudFont_;
   bool rendererReady_ = false;
   Renderer renderer_;
+  HudDraw hudDraw_;
   FrameFences fences_;
   ClipClock hudClips_;
   PlayerInput& input_;
@@ -170,7 +165,7 @@ bool FrontEnd::open() {
   keepGlDriverLoaded();
   // Some drivers (Xvfb) refuse a swap interval; frames then simply are not paced.
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
-  if (!(rendererReady_ = renderer_.init())) return false;
+  if (!(rendererReady_ = renderer_.init() && hudDraw_.init())) return false;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -229,7 +224,10 @@ FrontEnd::~FrontEnd() {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
-  if (rendererReady_) renderer_.shutdown();
+  if (rendererReady_) {
+    renderer_.shutdown();
+    hudDraw_.shutdown();
+  }
   if (gl_) {
     fences_.release();
     SDL_GL_DeleteContext(gl_);
@@ -529,8 +527,8 @@ void FrontEnd::drawFrame() {
   if (options_.source) drawReplayedPointer(c);
   settingsChanged(settingsScreen_.draw(c.window));
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (options_.afterDraw) options_.afterDraw({renderer_.lastCounts(), hudDraws(*ImGui::GetDrawData())});
+  hudDraw_.draw(*ImGui::GetDrawData());
+  if (options_.afterDraw) options_.afterDraw({renderer_.lastCounts(), hudDraw_.lastDraws()});
 }
 
 // Full screen takes the display's own resolution; leaving it sets the

@@ -1,0 +1,236 @@
+#include "app/render/hud_draw.h"
+
+#include <imgui.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+out vec4 vColor;
+void main() {
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+#ifdef TEXTURED
+uniform sampler2D uAtlas;
+in vec2 vUv;
+#endif
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+  fragColor = vColor * texture(uAtlas, vUv);
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+
+GLuint compile(GLenum kind, ShaderDialect dialect, bool textured) {
+  const char* sources[] = {dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n",
+                           textured ? "#define TEXTURED 1\n" : "", kind == GL_VERTEX_SHADER ? kVertex : kFragment};
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 3, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+    Log::error(std::string("window: the HUD's shader does not compile: ") + info);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(ShaderDialect dialect, bool textured) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, dialect, textured), fs = compile(GL_FRAGMENT_SHADER, dialect, textured);
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      Log::error("window: the HUD's shaders do not link");
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
+bool isWhite(const ImDrawVert& v, const ImVec2& white) { return v.uv.x == white.x && v.uv.y == white.y; }
+
+}  // namespace
+
+bool HudDraw::init(ShaderDialect dialect) {
+  textured_.id = link(dialect, true);
+  plain_.id = link(dialect, false);
+  if (!textured_.id || !plain_.id) return false;
+  textured_.projection = glGetUniformLocation(textured_.id, "uProjection");
+  plain_.projection = glGetUniformLocation(plain_.id, "uProjection");
+  glUseProgram(textured_.id);
+  glUniform1i(glGetUniformLocation(textured_.id, "uAtlas"), 0);
+  glUseProgram(0);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ebo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return true;
+}
+
+void HudDraw::shutdown() {
+  for (GLuint* p : {&textured_.id, &plain_.id}) {
+    if (*p) glDeleteProgram(*p);
+    *p = 0;
+  }
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ebo_) glDeleteBuffers(1, &ebo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  vao_ = vbo_ = ebo_ = 0;
+}
+
+void HudDraw::draw(const ImDrawData& data) {
+  draws_ = 0;
+  const int width = int(data.DisplaySize.x * data.FramebufferScale.x), height = int(data.DisplaySize.y * data.FramebufferScale.y);
+  if (!vao_ || width <= 0 || height <= 0 || data.CmdListsCount == 0) return;
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+
+  // What is changed here, to put back after.
+  GLint program = 0, texture = 0, vao = 0, arrayBuffer = 0, activeTexture = 0, viewport[4], scissorBox[4];
+  GLint blendSrcRgb = 0, blendDstRgb = 0, blendSrcAlpha = 0, blendDstAlpha = 0, blendEqRgb = 0, blendEqAlpha = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+  glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
+  glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
+  glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
+  glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
+  glGetIntegerv(GL_BLEND_EQUATION_RGB, &blendEqRgb);
+  glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &blendEqAlpha);
+  const GLboolean blend = glIsEnabled(GL_BLEND), cull = glIsEnabled(GL_CULL_FACE), depth = glIsEnabled(GL_DEPTH_TEST),
+                  stencil = glIsEnabled(GL_STENCIL_TEST), scissor = glIsEnabled(GL_SCISSOR_TEST);
+
+  // Blended over the view, no depth or stencil, each command in its clip rectangle.
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  // ImGui's space runs from its display's top left to its bottom right.
+  const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
+  const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+  const float projection[16] = {2.0f / (r - l), 0.0f, 0.0f, 0.0f, 0.0f, 2.0f / (t - b), 0.0f, 0.0f,
+                                0.0f, 0.0f, -1.0f, 0.0f, (r + l) / (l - r), (t + b) / (b - t), 0.0f, 1.0f};
+  for (const Program* p : {&textured_, &plain_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->projection, 1, GL_FALSE, projection);
+  }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+
+  GLuint bound = 0;
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    const ImDrawVert* vertices = list.VtxBuffer.Data;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)), vertices, GL_STREAM_DRAW);
+    // Each command's triangles in runs of one kind, in their order: a run
+    // of triangles all on the white pixel, then one with text, and so on.
+    struct Run {
+      GLsizei first, count;
+      bool textured;
+      GLuint texture;
+      int scissor[4];
+    };
+    std::vector<Run> runs;
+    indices_.clear();
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback) continue;  // none is added: the HUD draws only shapes and text
+      const ImVec2 scale = data.FramebufferScale, off = data.DisplayPos;
+      const ImVec2 low((cmd.ClipRect.x - off.x) * scale.x, (cmd.ClipRect.y - off.y) * scale.y);
+      const ImVec2 high((cmd.ClipRect.z - off.x) * scale.x, (cmd.ClipRect.w - off.y) * scale.y);
+      if (high.x <= low.x || high.y <= low.y) continue;
+      const int box[4] = {int(low.x), int(float(height) - high.y), int(high.x - low.x), int(high.y - low.y)};
+      const auto atlas = GLuint(reinterpret_cast<std::intptr_t>(cmd.TextureId));
+      for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+        const ImDrawIdx* tri = list.IdxBuffer.Data + cmd.IdxOffset + i;
+        const GLuint a = tri[0] + cmd.VtxOffset, b = tri[1] + cmd.VtxOffset, c = tri[2] + cmd.VtxOffset;
+        const bool textured = !(isWhite(vertices[a], white) && isWhite(vertices[b], white) && isWhite(vertices[c], white));
+        if (runs.empty() || i == 0 || runs.back().textured != textured)
+          runs.push_back({GLsizei(indices_.size()), 0, textured, atlas, {box[0], box[1], box[2], box[3]}});
+        indices_.insert(indices_.end(), {a, b, c});
+        runs.back().count += 3;
+      }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)), indices_.data(), GL_STREAM_DRAW);
+    for (const Run& run : runs) {
+      glScissor(run.scissor[0], run.scissor[1], run.scissor[2], run.scissor[3]);
+      glUseProgram(run.textured ? textured_.id : plain_.id);
+      if (run.textured && run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
+      glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::uintptr_t(run.first) * sizeof(GLuint)));
+      ++draws_;
+    }
+  }
+
+  glUseProgram(GLuint(program));
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+  glActiveTexture(GLenum(activeTexture));
+  glBindVertexArray(GLuint(vao));
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
+  glBlendEquationSeparate(GLenum(blendEqRgb), GLenum(blendEqAlpha));
+  glBlendFuncSeparate(GLenum(blendSrcRgb), GLenum(blendDstRgb), GLenum(blendSrcAlpha), GLenum(blendDstAlpha));
+  const auto restore = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
+  restore(GL_BLEND, blend);
+  restore(GL_CULL_FACE, cull);
+  restore(GL_DEPTH_TEST, depth);
+  restore(GL_STENCIL_TEST, stencil);
+  restore(GL_SCISSOR_TEST, scissor);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+}
+
+}  // namespace tw

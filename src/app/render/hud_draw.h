@@ -1,0 +1,39 @@
+#pragma once
+// Draws ImGui's draw data: the HUD, the settings screen, the ads. Triangles
+// that take their colour from the font atlas's white pixel alone (panels,
+// gauges, frames, rings: most of the HUD's pixels) go through a program that
+// does not sample the atlas, which the software rasteriser pays for per
+// pixel; text goes through one that does. The picture is the one ImGui's own
+// OpenGL renderer gives: the white pixel multiplies a colour by one, and the
+// triangles keep their order.
+
+#include <vector>
+
+#include "app/render/gl.h"
+#include "app/render/renderer.h"
+
+struct ImDrawData;
+
+namespace tw {
+
+class HudDraw {
+ public:
+  bool init(ShaderDialect dialect = ShaderDialect::Desktop330);
+  void shutdown();
+  // Over what is on the screen; the GL state it changes is put back as it was.
+  void draw(const ImDrawData& data);
+  // Draw calls of the last draw().
+  int lastDraws() const { return draws_; }
+
+ private:
+  struct Program {
+    GLuint id = 0;
+    GLint projection = -1;
+  };
+  Program textured_, plain_;
+  GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+  std::vector<GLuint> indices_;  // this frame's, with each command's vertex offset added
+  int draws_ = 0;
+};
+
+}  // namespace tw
