@@ -18,6 +18,7 @@
 #include "app/render/ad_overlay.h"
 #include "app/render/clip_clock.h"
 #include "app/render/hud.h"
+#include "app/render/hud_draw.h"
 #include "app/render/hud_font.h"
 #include "app/render/renderer.h"
 #include "app/sound/sound_output.h"
@@ -77,6 +78,7 @@ class WebFrontEnd {
   SDL_GLContext gl_ = nullptr;
   HudFont hudFont_;
   Renderer renderer_;
+  HudDraw hudDraw_;
   ClipClock hudClips_;
   PlayerInput& input_;  // every input reaches the game through it, as from the window
   TouchRouter touches_;
@@ -127,7 +129,7 @@ bool WebFrontEnd::open() {
     Log::error(std::string("page: no WebGL 2 context (") + SDL_GetError() + ")");
     return false;
   }
-  if (!renderer_.init(ShaderDialect::Gles300)) return false;
+  if (!renderer_.init(ShaderDialect::Gles300) || !hudDraw_.init(ShaderDialect::Gles300)) return false;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -325,7 +327,7 @@ void WebFrontEnd::drawFrame() {
   drawFocus(c);
   drawAds(engine_, c.window, [this](ads::AdNetwork network) { input_.closeAd(network); });
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  hudDraw_.draw(*ImGui::GetDrawData());
 }
 
 // The focused button of a screen moved through by keys: a bright frame round
