@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "platform/core/log.h"
+#include "app/render/gl_program.h"
+
 
 namespace tw {
 namespace {
@@ -45,43 +45,9 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, ShaderDialect dialect, bool textured) {
-  const char* sources[] = {dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n",
-                           textured ? "#define TEXTURED 1\n" : "", kind == GL_VERTEX_SHADER ? kVertex : kFragment};
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 3, sources, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    Log::error(std::string("window: the HUD's shader does not compile: ") + info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 GLuint link(ShaderDialect dialect, bool textured) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, dialect, textured), fs = compile(GL_FRAGMENT_SHADER, dialect, textured);
-  GLuint program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Log::error("window: the HUD's shaders do not link");
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
+  const char* define = textured ? "#define TEXTURED 1\n" : "";
+  return linkProgram(dialect, {define, kVertex}, {define, kFragment}, textured ? "HUD's text" : "HUD's plain");
 }
 
 bool isWhite(const ImDrawVert& v, const ImVec2& white) { return v.uv.x == white.x && v.uv.y == white.y; }

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-#include "app/render/gl.h"
-#include "app/render/renderer.h"
+#include "app/render/gl_program.h"
 
 struct ImDrawData;
 

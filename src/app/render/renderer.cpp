@@ -44,13 +44,8 @@ const Vec3 kShadowColor{0.0f, 0.03f, 0.06f};
 constexpr float kSeaOpacityNear = 0.55f;
 constexpr float kSeaClearRange = 25.0f;
 
-// The first line of every shader: a desktop context takes 330 core, GLSL ES
-// 3.00 its version and a default precision; nothing else in the shaders changes.
-const char* versionLine(ShaderDialect dialect) {
-  return dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-}
 
-// Shader pieces shared between stages, put together by link().
+// Shader pieces shared between stages, put together by linkProgram().
 constexpr const char* kCameraUniform = "uniform vec3 uCameraPos;\n";
 
 // Fog is worked out per vertex: the keep factor is exp(-density * distance),
@@ -256,50 +251,6 @@ void release(GLuint& vao, GLuint& vbo, GLuint& ebo) {
   vao = vbo = ebo = 0;
 }
 
-using Chunks = std::initializer_list<const char*>;
-
-// A shader from the version line and its chunks, in order.
-GLuint compile(GLenum kind, ShaderDialect dialect, Chunks chunks, const char* name) {
-  std::vector<const char*> sources{versionLine(dialect)};
-  sources.insert(sources.end(), chunks.begin(), chunks.end());
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, GLsizei(sources.size()), sources.data(), nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    Log::error(std::string("window: the ") + name + " shader does not compile: " + info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint link(ShaderDialect dialect, Chunks vertex, Chunks fragment, const char* name) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, dialect, vertex, name);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, dialect, fragment, name);
-  GLuint program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char info[1024] = {};
-      glGetProgramInfoLog(program, sizeof info, nullptr, info);
-      Log::error(std::string("window: the ") + name + " shaders do not link: " + info);
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
 
 // The part of the screen where the sky can show, as up to five corners in
 // normalised device coordinates (counter-clockwise); returns how many.
@@ -453,10 +404,10 @@ bool Renderer::init(ShaderDialect dialect) {
 }
 
 bool Renderer::buildPrograms(ShaderDialect dialect) {
-  shape_.id = link(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
-  flat_.id = link(dialect, {kFlat, kCameraUniform, kFogFunction, kShapeVertex}, {kFlatFragment}, "flat");
-  sea_.id = link(dialect, {kReflects, kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
-  skyProgram_ = link(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
+  shape_.id = linkProgram(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
+  flat_.id = linkProgram(dialect, {kFlat, kCameraUniform, kFogFunction, kShapeVertex}, {kFlatFragment}, "flat");
+  sea_.id = linkProgram(dialect, {kReflects, kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
+  skyProgram_ = linkProgram(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
   if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_) return false;
   for (Program* p : {&shape_, &flat_, &sea_}) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/render/clip_clock.h"
-#include "app/render/gl.h"
+#include "app/render/gl_program.h"
 #include "app/render/instance_batch.h"
 #include "app/render/looks.h"
 #include "app/render/renderer_state.h"
@@ -29,9 +29,6 @@ namespace tw {
 class Engine;
 class Scene;
 class RenderSettings;
-
-// The shading language of the context: desktop GLSL 3.30 or GLSL ES 3.00.
-enum class ShaderDialect { Desktop330, Gles300 };
 
 class Renderer {
  public:
