@@ -145,13 +145,7 @@ void HudDraw::draw(const ImDrawData& data) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)), vertices, GL_STREAM_DRAW);
     // Each command's triangles in runs of one kind, in their order: a run
     // of triangles all on the white pixel, then one with text, and so on.
-    struct Run {
-      GLsizei first, count;
-      bool textured;
-      GLuint texture;
-      int scissor[4];
-    };
-    std::vector<Run> runs;
+    runs_.clear();
     indices_.clear();
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
       if (cmd.UserCallback) continue;  // none is added: the HUD draws only shapes and text
@@ -165,15 +159,15 @@ void HudDraw::draw(const ImDrawData& data) {
         const ImDrawIdx* tri = list.IdxBuffer.Data + cmd.IdxOffset + i;
         const GLuint a = tri[0] + cmd.VtxOffset, b = tri[1] + cmd.VtxOffset, c = tri[2] + cmd.VtxOffset;
         const bool textured = !(isWhite(vertices[a], white) && isWhite(vertices[b], white) && isWhite(vertices[c], white));
-        if (runs.empty() || i == 0 || runs.back().textured != textured)
-          runs.push_back({GLsizei(indices_.size()), 0, textured, atlas, {box[0], box[1], box[2], box[3]}});
+        if (runs_.empty() || i == 0 || runs_.back().textured != textured)
+          runs_.push_back({GLsizei(indices_.size()), 0, textured, atlas, {box[0], box[1], box[2], box[3]}});
         indices_.insert(indices_.end(), {a, b, c});
-        runs.back().count += 3;
+        runs_.back().count += 3;
       }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)), indices_.data(), GL_STREAM_DRAW);
-    for (const Run& run : runs) {
+    for (const Run& run : runs_) {
       glScissor(run.scissor[0], run.scissor[1], run.scissor[2], run.scissor[3]);
       glUseProgram(run.textured ? textured_.id : plain_.id);
       if (run.textured && run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);

@@ -31,7 +31,15 @@ class HudDraw {
   };
   Program textured_, plain_;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+  // A run of one draw list's triangles of one kind (plain or textured) in one clip.
+  struct Run {
+    GLsizei first, count;
+    bool textured;
+    GLuint texture;
+    int scissor[4];
+  };
   std::vector<GLuint> indices_;  // this frame's, with each command's vertex offset added
+  std::vector<Run> runs_;        // and its runs, kept to spare an allocation a frame
   int draws_ = 0;
 };
 

@@ -44,7 +44,6 @@ const Vec3 kShadowColor{0.0f, 0.03f, 0.06f};
 constexpr float kSeaOpacityNear = 0.55f;
 constexpr float kSeaClearRange = 25.0f;
 
-
 // Shader pieces shared between stages, put together by linkProgram().
 constexpr const char* kCameraUniform = "uniform vec3 uCameraPos;\n";
 
@@ -250,7 +249,6 @@ void release(GLuint& vao, GLuint& vbo, GLuint& ebo) {
   if (vao) glDeleteVertexArrays(1, &vao);
   vao = vbo = ebo = 0;
 }
-
 
 // The part of the screen where the sky can show, as up to five corners in
 // normalised device coordinates (counter-clockwise); returns how many.

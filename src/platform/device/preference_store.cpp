@@ -32,6 +32,8 @@ namespace {
 // earlier one lived never repeats a revision a reader kept from that one.
 std::atomic<std::uint64_t> g_revisions{0};
 
+std::uint64_t nextRevision() { return g_revisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 bool isDamage(int rc) {
   rc &= 0xff;
   return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
@@ -547,7 +549,7 @@ void PreferenceStore::addCurrent(std::string_view key, std::int64_t amount) {
 }
 
 void PreferenceStore::changed() {
-  revision_ = g_revisions.fetch_add(1, std::memory_order_relaxed) + 1;
+  revision_ = nextRevision();
   forgetLookups();
 }
 
@@ -592,7 +594,7 @@ void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
     changed();
     it = values_.emplace(std::string(key), Entry{}).first;
   } else if (it->second.value != value) {
-    revision_ = g_revisions.fetch_add(1, std::memory_order_relaxed) + 1;
+    revision_ = nextRevision();  // the same key, so the lookups still hold
   }
   it->second.value = value;
   if (!it->second.dirty) {
