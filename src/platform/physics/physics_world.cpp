@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/round_box_contact.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace tw {
@@ -25,6 +26,7 @@ btScalar damping(float drag, float dt) {
 PhysicsWorld::Impl::Impl() : filter(makePairFilter()) {
   world.getPairCache()->setOverlapFilterCallback(filter.get());
   dispatcher.setNearCallback(pairNearCallback);
+  useRoundBoxContacts(dispatcher);
   world.setGravity(toBt(gravity));
   // Static colliders keep their bounds until they are moved (we update those ourselves).
   world.setForceUpdateAllAabbs(false);

@@ -3,6 +3,7 @@
 
 #include "platform/addons/first_person_controller.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/addons/joystick.h"
@@ -115,6 +116,37 @@ TEST_F(FirstPersonControllerTest, WalksWhereTheKeysAndTheStickPointRelativeToIts
     EXPECT_NEAR(glm::dot(moved, c.direction), 1.5f, 0.2f);
     EXPECT_NEAR(glm::length(moved - c.direction * glm::dot(moved, c.direction)), 0.0f, 0.05f);
     controller->look(-c.yaw, 0);
+  }
+}
+
+// Two pieces side by side: the capsule meets both rounded edges at the seam
+// and must neither dip, snag nor lose the ground there.
+TEST_F(FirstPersonControllerTest, WalksAcrossTheSeamBetweenTwoPiecesAtAnEvenPace) {
+  solid("next raft", ColliderShape::Box, Vec3(0, kDeck - 0.25f, 4), Vec3(4, 0.5f, 4), "Raft");
+  for (bool keys : {true, false}) {
+    SCOPED_TRACE(keys ? "keys" : "stick");
+    player->setPose(Vec3(0.3f, kStanding, 0.2f), identityRotation());
+    frames(10);
+    std::vector<float> z{at().z};
+    float lowest = at().y, highest = at().y;
+    bool alwaysGrounded = true;
+    pushForwardUntil(
+        keys,
+        [&] {
+          lowest = std::min(lowest, at().y);
+          highest = std::max(highest, at().y);
+          alwaysGrounded = alwaysGrounded && controller->isGrounded();
+          z.push_back(at().z);
+          return at().z > 4.5f;
+        },
+        3.0);
+    ASSERT_GT(at().z, 4.5f);
+    EXPECT_TRUE(alwaysGrounded);
+    EXPECT_NEAR(lowest, kStanding, 0.02f);
+    EXPECT_NEAR(highest, kStanding, 0.02f);
+    EXPECT_NEAR(at().x, 0.3f, 0.01f);
+    // Every quarter second after the first covers the same ground, 3 units/s.
+    for (std::size_t i = 15; i + 15 < z.size(); i += 15) EXPECT_NEAR(z[i + 15] - z[i], 0.75f, 0.05f) << i;
   }
 }
 
