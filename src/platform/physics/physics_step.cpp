@@ -72,6 +72,27 @@ void PhysicsWorld::Impl::writeBack() {
 }
 // ---- the step ----
 
+// What btRigidBody::applyDamping does (no body here has Bullet's additional
+// damping), with the same powers, so the velocities come out the same.
+void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& rb = *m_nonStaticRigidBodies[i];
+    if (rb.isStaticOrKinematicObject()) continue;
+    BodyState& s = *stateOf(&rb);
+    const btScalar linear = rb.getLinearDamping(), angular = rb.getAngularDamping();
+    if (linear != s.keptLinearDamping || angular != s.keptAngularDamping || dt != s.keptStep) {
+      s.keepLinear = btPow(btScalar(1) - linear, dt);
+      s.keepAngular = btPow(btScalar(1) - angular, dt);
+      s.keptLinearDamping = linear;
+      s.keptAngularDamping = angular;
+      s.keptStep = dt;
+    }
+    rb.setLinearVelocity(rb.getLinearVelocity() * s.keepLinear);
+    rb.setAngularVelocity(rb.getAngularVelocity() * s.keepAngular);
+    rb.predictIntegratedTransform(dt, rb.getInterpolationWorldTransform());
+  }
+}
+
 void PhysicsWorld::Impl::step(float dt) {
   fixedDt = dt;
   // A tag or an ignore list changes only through setTag, setIgnoredTags (which

@@ -65,6 +65,11 @@ struct BodyState {
   std::vector<std::string> ignoredTags;
   GameObject* carrier = nullptr;  // nearest ancestor with a collider in the simulation
 
+  // The share of its velocities a step keeps under Bullet's damping, and the
+  // damping and step it was worked out for.
+  btScalar keepLinear = 1, keepAngular = 1;
+  btScalar keptLinearDamping = -1, keptAngularDamping = -1, keptStep = -1;
+
   // The pose last exchanged with the object.
   unsigned long revision = 0;
   Vec3 position{0.0f};
@@ -119,6 +124,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     releasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
   }
+  // Bullet's damping and motion prediction, with each body's damping factors
+  // kept between steps instead of two powers taken a body a step.
+  void predictUnconstraintMotion(btScalar dt) override;
 };
 
 struct PhysicsWorld::Impl {

@@ -154,6 +154,44 @@ TEST_F(Bodies, GravityChangeReachesASleepingBody) {
   EXPECT_NEAR(ball.position().y, 0.5f + 0.5f * 5 * 0.8f * 0.8f, 0.1f);
 }
 
+// Drag: one step keeps (1 - drag x step) of the velocity, and the angular drag
+// the same of the spin; a new value (set or written by name) holds from the next step.
+TEST_F(Bodies, DragKeepsItsShareOfTheVelocityEachStepAndFollowsEveryChange) {
+  struct Case {
+    const char* what;
+    float drag, angularDrag;
+    bool byName;
+  };
+  const Case cases[] = {
+      {"none", 0.0f, 0.0f, false},     {"some", 2.0f, 0.5f, false},  {"heavy", 10.0f, 5.0f, false},
+      {"by name", 1.0f, 3.0f, true},   {"off again", 0.0f, 0.0f, false},
+      {"spin only", 0.0f, 8.0f, true},
+  };
+  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 10, 0));
+  rb(ball).setUseGravity(false);
+  steps(1);
+  const ClassInfo& info = Rigidbody::classInfo();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.byName) {
+      ASSERT_TRUE(info.field("drag")->write(&rb(ball), std::to_string(c.drag)));
+      ASSERT_TRUE(info.field("angularDrag")->write(&rb(ball), std::to_string(c.angularDrag)));
+    } else {
+      rb(ball).drag = c.drag;
+      rb(ball).angularDrag = c.angularDrag;
+    }
+    rb(ball).setVelocity(Vec3(4, 0, -2));
+    rb(ball).setAngularVelocity(Vec3(0, 2, 0));
+    for (int i = 1; i <= 3; ++i) {
+      steps(1);
+      const float kept = std::pow(1.0f - c.drag * kStep, float(i)), spun = std::pow(1.0f - c.angularDrag * kStep, float(i));
+      // Bullet's damping is a float near 1 for a heavy drag: a few parts in 1e5 of rounding.
+      expectNear(rb(ball).velocity(), Vec3(4, 0, -2) * kept, 1e-3f);
+      expectNear(rb(ball).angularVelocity(), Vec3(0, 2, 0) * spun, 1e-3f);
+    }
+  }
+}
+
 // The scenario runner and tools write the fields by name; the world applies them at the next step.
 TEST_F(Bodies, FieldsWrittenByNameTakeEffect) {
   GameObject& o = body("debris", ColliderShape::Box, Vec3(0, 10, 0));
