@@ -101,8 +101,19 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
   // Draw calls and state changes of the measured frames, added up.
   long draws = 0, hudDraws = 0, stateChanges = 0, uniforms = 0;
   int counted = 0, current = 0;
+  // The triangles of a few frames through the run: what the rasteriser bins
+  // grows with them, and so does what it holds for the frames in flight.
+  struct Snapshot {
+    int frame;
+    FrameDrawCounts counts;
+  };
+  std::vector<Snapshot> snapshots;
+  const int snapshotAt[] = {kMemoryWarmUpFrames, options.frames / 4, options.frames / 2, options.frames};
   auto innerDraw = options.afterDraw;
   options.afterDraw = [&](const FrameDrawCounts& c) {
+    if (std::find(std::begin(snapshotAt), std::end(snapshotAt), current) != std::end(snapshotAt) &&
+        (snapshots.empty() || snapshots.back().frame != current))
+      snapshots.push_back({current, c});
     if (current > kWarmUpFrames) {
       draws += c.view.draws;
       hudDraws += c.hudDraws;
@@ -148,6 +159,26 @@ int runWindowBench(Engine& engine, WindowOptions options, std::ostream& out) {
   out << "a frame: " << perFrame(draws) << " draw calls and " << perFrame(stateChanges) << " state changes ("
       << perFrame(uniforms) << " uniform uploads besides) in the 3D view; " << perFrame(hudDraws)
       << " draw calls in the HUD\n";
+  if (!snapshots.empty()) {
+    // One figure a snapshot, " / " between them.
+    const auto each = [&](auto of) {
+      for (const Snapshot& s : snapshots) out << (&s == &snapshots.front() ? " " : " / ") << of(s);
+    };
+    const auto pass = [](DrawPass p) { return [p](const Snapshot& s) { return s.counts.view.triangles[int(p)]; }; };
+    out << "triangles sent at frame";
+    each([](const Snapshot& s) { return long(s.frame); });
+    out << ": shapes";
+    each(pass(DrawPass::Shapes));
+    out << "; shadows";
+    each(pass(DrawPass::Shadows));
+    out << "; sea";
+    each(pass(DrawPass::Sea));
+    out << "; sky";
+    each(pass(DrawPass::Sky));
+    out << "; HUD";
+    each([](const Snapshot& s) { return s.counts.hudTriangles; });
+    out << "\n";
+  }
   out << "memory MB: peak " << fixed(statusMB("VmHWM")) << "; resident by frame:";
   for (const auto& [frame, mb] : resident) out << " " << frame << ":" << fixed(mb);
   out << "\n";

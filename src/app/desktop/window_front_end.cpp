@@ -528,7 +528,7 @@ void FrontEnd::drawFrame() {
   settingsChanged(settingsScreen_.draw(c.window));
   ImGui::Render();
   hudDraw_.draw(*ImGui::GetDrawData());
-  if (options_.afterDraw) options_.afterDraw({renderer_.lastCounts(), hudDraw_.lastDraws()});
+  if (options_.afterDraw) options_.afterDraw({renderer_.lastCounts(), hudDraw_.lastDraws(), hudDraw_.lastTriangles()});
 }
 
 // Full screen takes the display's own resolution; leaving it sets the

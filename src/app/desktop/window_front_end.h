@@ -41,6 +41,7 @@ struct WindowInputState {
 struct FrameDrawCounts {
   DrawCounts view;
   int hudDraws = 0;
+  long hudTriangles = 0;
 };
 
 struct WindowOptions {

@@ -93,6 +93,7 @@ void HudDraw::shutdown() {
 
 void HudDraw::draw(const ImDrawData& data) {
   draws_ = 0;
+  triangles_ = 0;
   const int width = int(data.DisplaySize.x * data.FramebufferScale.x), height = int(data.DisplaySize.y * data.FramebufferScale.y);
   if (!vao_ || width <= 0 || height <= 0 || data.CmdListsCount == 0) return;
   const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
@@ -173,6 +174,7 @@ void HudDraw::draw(const ImDrawData& data) {
       if (run.textured && run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
       glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::uintptr_t(run.first) * sizeof(GLuint)));
       ++draws_;
+      triangles_ += run.count / 3;
     }
   }
 

@@ -23,6 +23,8 @@ class HudDraw {
   void draw(const ImDrawData& data);
   // Draw calls of the last draw().
   int lastDraws() const { return draws_; }
+  // Triangles of the last draw().
+  long lastTriangles() const { return triangles_; }
 
  private:
   struct Program {
@@ -41,6 +43,7 @@ class HudDraw {
   std::vector<GLuint> indices_;  // this frame's, with each command's vertex offset added
   std::vector<Run> runs_;        // and its runs, kept to spare an allocation a frame
   int draws_ = 0;
+  long triangles_ = 0;
 };
 
 }  // namespace tw

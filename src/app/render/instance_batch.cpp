@@ -49,19 +49,14 @@ void InstanceBatch::clear() {
   for (auto& list : byMesh_) list.clear();
 }
 
-void InstanceBatch::add(MeshKind mesh, const glm::mat4& model, const Vec3& color) { add(mesh, model, model, color); }
-
-void InstanceBatch::add(MeshKind mesh, const glm::mat4& model, const glm::mat4& normalsFrom, const Vec3& color) {
+void InstanceBatch::add(MeshKind mesh, const glm::mat4& model, const Vec3& color) {
   // Every mesh is its own mirror image across x = 0, so a mirrored shape is
   // the same shape with its x turned round; turned, its faces wind as every
   // other shape's do and culling keeps the right ones.
-  glm::mat4 m = model, n = normalsFrom;
-  if (glm::determinant(glm::mat3(normalsFrom)) < 0.0f) {
-    m[0] = -m[0];
-    n[0] = -n[0];
-  }
+  glm::mat4 m = model;
+  if (glm::determinant(glm::mat3(model)) < 0.0f) m[0] = -m[0];
   // Shapes are scaled along their own axes, so the inverse transpose keeps normals true.
-  byMesh_[static_cast<std::size_t>(mesh)].push_back(Instance{m, glm::transpose(glm::inverse(glm::mat3(n))), color});
+  byMesh_[static_cast<std::size_t>(mesh)].push_back(Instance{m, glm::transpose(glm::inverse(glm::mat3(m))), color});
 }
 
 bool InstanceBatch::empty() const {
@@ -84,7 +79,7 @@ void InstanceBatch::draw(const std::array<Mesh, kMeshKinds>& meshes, GlState& gl
     gl.bindVertexArray(meshes[m].vao);
     gl.enable(GL_CULL_FACE, meshes[m].closed);
     glDrawElementsInstanced(GL_TRIANGLES, meshes[m].indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(list.size()));
-    gl.countDraw();
+    gl.countDraw(long(meshes[m].indexCount / 3) * long(list.size()));
   }
 }
 

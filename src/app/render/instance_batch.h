@@ -42,10 +42,8 @@ class InstanceBatch {
   void release();
 
   void clear();
-  // A shape drawn with `model`; its normals turn with `normalsFrom` (the
-  // model itself, or, for a flattened shadow, the shape's unflattened model).
+  // A shape drawn with `model`.
   void add(MeshKind mesh, const glm::mat4& model, const Vec3& color);
-  void add(MeshKind mesh, const glm::mat4& model, const glm::mat4& normalsFrom, const Vec3& color);
   bool empty() const;
 
   // Upload and draw every mesh that has instances, with the program already in use.

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/render/renderer_meshes.h"
+#include "app/render/shadow_outline.h"
 
 #include "platform/addons/first_person_controller.h"
 #include "platform/core/game_object.h"
@@ -304,13 +305,16 @@ int skyArea(const glm::mat4& invViewProj, const Vec3& eye, float height, float r
   return count;
 }
 
-// Flattens geometry onto the horizontal plane y = level along the light.
-glm::mat4 shadowProjection(float level) {
-  glm::mat4 m(1.0f);
-  const float sx = kLightDir.x / kLightDir.y, sz = kLightDir.z / kLightDir.y;
-  m[1] = glm::vec4(-sx, 0.0f, -sz, 0.0f);
-  m[3] = glm::vec4(sx * level, level, sz * level, 1.0f);
-  return m;
+// A mesh's vertex positions, each once: its shadow's outline is theirs.
+std::vector<Vec3> distinctPositions(const MeshData& data) {
+  std::vector<Vec3> points;
+  for (const MeshData::Vertex& v : data.vertices) points.push_back(v.position);
+  const auto less = [](const Vec3& a, const Vec3& b) {
+    return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z < b.z)));
+  };
+  std::sort(points.begin(), points.end(), less);
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
 }
 
 glm::mat4 poseMatrix(const GameObject& o) {
@@ -383,16 +387,22 @@ bool Renderer::init(ShaderDialect dialect) {
   if (!buildPrograms(dialect)) return false;
   for (std::size_t i = 0; i < meshes_.size(); ++i) {
     const auto kind = static_cast<MeshKind>(i);
-    upload(meshes_[i].vao, meshes_[i].vbo, meshes_[i].ebo, meshes_[i].indexCount, meshData(kind));
+    const MeshData data = meshData(kind);
+    upload(meshes_[i].vao, meshes_[i].vbo, meshes_[i].ebo, meshes_[i].indexCount, data);
     meshes_[i].closed = isClosed(kind);
+    meshPoints_[i] = distinctPositions(data);
   }
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
-  glBindVertexArray(lineVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowVbo_);
+  for (const auto& [vao, vbo] : {std::pair(lineVao_, lineVbo_), std::pair(shadowVao_, shadowVbo_)}) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  }
   glBindVertexArray(0);
   batch_.init(meshes_);
   gl_.forget();
@@ -443,6 +453,7 @@ void Renderer::shutdown() {
   batch_.release();
   GLuint none = 0;
   release(lineVao_, lineVbo_, none);
+  release(shadowVao_, shadowVbo_, none);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
   for (GLuint* p : {&shape_.id, &flat_.id, &sea_.id, &skyProgram_}) {
@@ -559,7 +570,8 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     gl_.bindVertexArray(emptyVao_);
     if (skyCornerCount >= 3) {
       glDrawArrays(GL_TRIANGLE_FAN, 0, skyCornerCount);
-      gl_.countDraw();
+      gl_.setPass(DrawPass::Sky);
+      gl_.countDraw(skyCornerCount - 2);
     }
   };
   if (skyFirst) {
@@ -581,7 +593,8 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   for (Item& item : items_) item.mesh = meshForSize(item.mesh, pixelRadius(item.model, viewProj, eye, pixelsAtUnitDepth));
   setCommonUniforms(shape_, viewProj, eye, farClip, settings);
   gl_.uniform(shape_.specular, 0.15f);
-  drawItems(false, 0.0f);
+  gl_.setPass(DrawPass::Shapes);
+  drawItems();
   gl_.enable(GL_CULL_FACE, false);  // lines, the sea and the sky are seen from either side
   setCommonUniforms(flat_, viewProj, eye, farClip, settings);
   drawLines(scene);
@@ -595,6 +608,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   gl_.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl_.enable(GL_STENCIL_TEST, true);
   gl_.stencil(GL_ALWAYS, 1, GL_REPLACE);
+  gl_.setPass(DrawPass::Sea);
   for (Sea* sea : seas) {
     const float level = sea->gameObject().position().y;
     const float snap = sea->extent / float(cells) * 2.0f;
@@ -621,8 +635,8 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     gl_.enable(GL_DEPTH_TEST, false);
     gl_.stencil(GL_EQUAL, 1, GL_INCR);
     gl_.uniform(flat_.alpha, kShadowAlpha);
-    drawItems(true, seaLevel);
-    gl_.enable(GL_CULL_FACE, false);
+    gl_.setPass(DrawPass::Shadows);
+    drawShadows(seaLevel);
     gl_.enable(GL_DEPTH_TEST, true);
   }
   gl_.enable(GL_STENCIL_TEST, false);
@@ -701,16 +715,30 @@ void Renderer::collectParticles(Scene& scene, double time) {
   }
 }
 
-// Each mesh in one instanced draw. A shadow is its shape flattened onto the
-// sea level, in one dark colour; what lies below the sea casts none.
-void Renderer::drawItems(bool shadowPass, float seaLevel) {
-  const glm::mat4 flatten = shadowProjection(seaLevel + 0.02f);
+// Each mesh in one instanced draw.
+void Renderer::drawItems() {
   batch_.clear();
-  for (const Item& item : items_) {
-    if (!shadowPass) batch_.add(item.mesh, item.model, item.color);
-    else if (item.castsShadow && item.model[3].y >= seaLevel) batch_.add(item.mesh, flatten * item.model, item.model, kShadowColor);
-  }
+  for (const Item& item : items_) batch_.add(item.mesh, item.model, item.color);
   batch_.draw(meshes_, gl_);
+}
+
+// A shadow is its shape flattened onto the sea level along the light, in one
+// dark colour; what lies below the sea casts none. Every mesh that casts one
+// is closed and convex, so the outline of its flattened vertices is the shadow.
+void Renderer::drawShadows(float seaLevel) {
+  ShadowOutline outline(kLightDir, seaLevel + 0.02f);
+  shadowTriangles_.clear();
+  for (const Item& item : items_)
+    if (item.castsShadow && item.model[3].y >= seaLevel && meshes_[std::size_t(item.mesh)].closed)
+      outline.add(meshPoints_[std::size_t(item.mesh)], item.model, shadowTriangles_);
+  if (shadowTriangles_.empty()) return;
+  gl_.enable(GL_CULL_FACE, false);
+  gl_.bindVertexArray(shadowVao_);
+  InstanceBatch::setPlainInstance(kShadowColor);
+  gl_.bindArrayBuffer(shadowVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowTriangles_.size() * sizeof(Vec3)), shadowTriangles_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(shadowTriangles_.size()));
+  gl_.countDraw(long(shadowTriangles_.size() / 3));
 }
 
 void Renderer::drawLines(Scene& scene) {

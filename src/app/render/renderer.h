@@ -75,7 +75,8 @@ class Renderer {
   bool buildPrograms(ShaderDialect dialect);
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
-  void drawItems(bool shadowPass, float seaLevel);
+  void drawItems();
+  void drawShadows(float seaLevel);
   void drawLines(Scene& scene);
   void setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                          const RenderSettings& settings);
@@ -88,6 +89,9 @@ class Renderer {
   SeaGrid seaGrid_;
   InstanceBatch batch_;
   GLuint lineVao_ = 0, lineVbo_ = 0;
+  GLuint shadowVao_ = 0, shadowVbo_ = 0;
+  std::vector<Vec3> shadowTriangles_;  // this frame's, kept for their storage
+  std::array<std::vector<Vec3>, kMeshKinds> meshPoints_;  // each mesh's vertex positions
   GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
   bool ready_ = false;
   GlState gl_;

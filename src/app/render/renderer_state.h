@@ -16,11 +16,17 @@
 
 namespace tw {
 
+// The passes of the 3D view whose triangles are counted apart.
+enum class DrawPass { Shapes, Shadows, Sea, Sky, kCount };
+
 // What one frame of the 3D view asked of OpenGL.
 struct DrawCounts {
   int draws = 0;
   int stateChanges = 0;   // capabilities, depth, blend, stencil, winding, program, vertex array, buffer
   int uniformUploads = 0;
+  // Triangles sent by each pass, before culling and clipping: the software
+  // rasteriser holds what it bins of them until the frame is drawn.
+  long triangles[int(DrawPass::kCount)] = {};
 };
 
 class GlState {
@@ -46,7 +52,12 @@ class GlState {
   void uniform(GLint location, const glm::mat4& m);
   void uniform(GLint location, const glm::vec2* v, int count);  // an array of up to 8
 
-  void countDraw() { ++counts_.draws; }
+  // The pass the draws that follow belong to.
+  void setPass(DrawPass pass) { pass_ = pass; }
+  void countDraw(long triangles = 0) {
+    ++counts_.draws;
+    counts_.triangles[int(pass_)] += triangles;
+  }
   // The counts since the last call, which starts them again.
   DrawCounts takeCounts();
 
@@ -72,6 +83,7 @@ class GlState {
   GLuint program_ = kUnknown, vao_ = kUnknown, arrayBuffer_ = kUnknown;
   std::vector<Uniform> uniforms_;
   DrawCounts counts_;
+  DrawPass pass_ = DrawPass::Shapes;
 };
 
 }  // namespace tw

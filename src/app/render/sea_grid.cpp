@@ -133,7 +133,7 @@ void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, 
     if (runFirst < 0) return;
     glDrawElements(GL_TRIANGLES, runEnd - runFirst, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(runFirst) * sizeof(GLuint)));
-    gl.countDraw();
+    gl.countDraw((runEnd - runFirst) / 3);
     runFirst = -1;
   };
   for (int tz = 0; tz < kTiles; ++tz)
