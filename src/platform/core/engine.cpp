@@ -9,6 +9,7 @@
 namespace tw {
 Engine::Engine(EngineConfig config) : config_(config), scene_(std::make_unique<Scene>()), previous_(current_) {
   current_ = this;
+  ObjectRef::slots_ = &scene_->handleSlots();
 }
 
 Engine::~Engine() {
@@ -18,6 +19,7 @@ Engine::~Engine() {
   otherServices_.clear();
   while (!systems_.empty()) systems_.pop_back();
   current_ = previous_;
+  ObjectRef::slots_ = previous_ ? &previous_->scene_->handleSlots() : nullptr;
 }
 
 // By index: a handler may add a system (physics on first use), which then takes part from the next phase on.

@@ -14,6 +14,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/reflection.h"
 
@@ -21,12 +22,25 @@ namespace tw {
 
 class GameObject;
 
+// One slot of a scene as handles see it: the object living there and the
+// generation its handles carry (an empty slot holds nullptr).
+struct HandleSlot {
+  GameObject* object = nullptr;
+  std::uint32_t generation = 0;
+};
+
 class ObjectRef {
  public:
   ObjectRef() = default;
   ObjectRef(const GameObject* object);  // NOLINT: implicit, like a pointer
-  // The object, or nullptr when it is none or has been destroyed.
-  GameObject* get() const;
+  // The object, or nullptr when it is none or has been destroyed. Inline:
+  // components resolve handles many times a frame.
+  GameObject* get() const {
+    const std::vector<HandleSlot>* slots = slots_;
+    if (generation_ == 0 || !slots || index_ >= slots->size()) return nullptr;
+    const HandleSlot& s = (*slots)[index_];
+    return s.generation == generation_ ? s.object : nullptr;
+  }
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const ObjectRef& o) const { return index_ == o.index_ && generation_ == o.generation_; }
@@ -35,7 +49,10 @@ class ObjectRef {
 
  private:
   friend class Scene;
+  friend class Engine;
   ObjectRef(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+  // The slots of the current engine's scene (none while no engine runs); the engine sets it.
+  static inline const std::vector<HandleSlot>* slots_ = nullptr;
   std::uint32_t index_ = 0;
   std::uint32_t generation_ = 0;  // 0 is never a live generation
 };

@@ -42,11 +42,6 @@ ObjectRef::ObjectRef(const GameObject* object) {
   if (object) *this = object->self_;
 }
 
-GameObject* ObjectRef::get() const {
-  if (generation_ == 0 || !Engine::hasCurrent()) return nullptr;
-  return Engine::current().scene().resolve(*this);
-}
-
 FieldValue FieldTraits<ObjectRef>::read(const ObjectRef& r) {
   GameObject* o = r.get();
   if (!o) return FieldValue::ofText("none");
@@ -77,6 +72,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    handleSlots_.emplace_back();
   }
   GameObject& o = *object;
   o.serial_ = ++g_serial;
@@ -84,6 +80,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
   o.activeInHierarchy_ = o.activeSelf_;
   ++g_startWakes;
   slots_[index].object = std::move(object);
+  handleSlots_[index] = HandleSlot{&o, o.self_.generation_};
   if (inspecting_) {
     o.inspected_ = true;
     inspecting_->push_back(index);
@@ -99,9 +96,9 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
 }
 
 GameObject* Scene::resolve(ObjectRef ref) const {
-  if (ref.generation_ == 0 || ref.index_ >= slots_.size()) return nullptr;
-  GameObject* o = slots_[ref.index_].object.get();
-  return o && static_cast<std::uint32_t>(o->serial_) == ref.generation_ ? o : nullptr;
+  if (ref.generation_ == 0 || ref.index_ >= handleSlots_.size()) return nullptr;
+  const HandleSlot& s = handleSlots_[ref.index_];
+  return s.generation == ref.generation_ ? s.object : nullptr;
 }
 
 void Scene::buildBatch(const std::function<void()>& build) {
@@ -143,6 +140,7 @@ void Scene::inspect(const Template& t, const std::function<void(const GameObject
   for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
     slots_[*it].object->children_.clear();
     slots_[*it].object.reset();
+    handleSlots_[*it] = HandleSlot{};
     freeSlots_.push_back(*it);
   }
 }
@@ -286,6 +284,7 @@ void Scene::destroyNow(GameObject& root) {
     o->children_.clear();
     objects_.erase(o->serial_);
     slots_[index].object.reset();
+    handleSlots_[index] = HandleSlot{};
     freeSlots_.push_back(index);
   }
 }

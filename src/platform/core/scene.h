@@ -113,6 +113,8 @@ class Scene {
   }
 
   GameObject* resolve(ObjectRef ref) const;
+  // Every slot's object and generation, as handles resolve them.
+  const std::vector<HandleSlot>& handleSlots() const { return handleSlots_; }
   std::size_t objectCount() const { return objects_.size(); }
   // Every object, in creation order (for tools and drawing).
   std::vector<GameObject*> allObjects() const;
@@ -169,6 +171,7 @@ class Scene {
   void destroyNow(GameObject& object);
 
   std::vector<Slot> slots_;
+  std::vector<HandleSlot> handleSlots_;  // slots_ as handles see them, kept in step with it
   std::vector<std::uint32_t> freeSlots_;
   ObjectsBySerial objects_;  // every object (not the copy under inspection)
   std::unordered_map<std::string, TagMembers, TransparentHash, std::equal_to<>> tagIndex_;
