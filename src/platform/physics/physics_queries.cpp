@@ -1,6 +1,7 @@
 // Ray casts and overlap tests of the physics world.
 
 #include <algorithm>
+#include <utility>
 
 #include <LinearMath/btAabbUtil2.h>
 
@@ -13,6 +14,10 @@ namespace {
 constexpr float kMaxRay = 1e5f;
 // Room around each collider's bounds before its exact test, against rounding.
 constexpr btScalar kRaySlack = 0.01f;
+// How far clear of a box a ray must start, and how deep into it it must run,
+// to count as meeting it without Bullet's cast. The cast stops within 0.01 of
+// a surface, so a start or an end closer than that could go either way.
+constexpr btScalar kSureMargin = 0.02f;
 
 bool isTrigger(const btBroadphaseProxy* proxy) {
   const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -75,8 +80,9 @@ struct Ray {
         callback(from, to, hitTriggers),
         fromPose(btQuaternion::getIdentity(), from),
         toPose(btQuaternion::getIdentity(), to) {}
-  // Test one body; true when it is met closer than anything before.
-  bool test(const btRigidBody& rb) {
+  // Test one body; true when it is met closer than anything before. A ray that
+  // needs only whether it meets something (`any`) may skip Bullet's cast.
+  bool test(const btRigidBody& rb, bool any = false) {
     const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
     if (!proxy || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return false;
     const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
@@ -84,11 +90,41 @@ struct Ray {
     rb.getCollisionShape()->getAabb(rb.getWorldTransform(), low, high);
     btScalar reach = callback.m_closestHitFraction;
     if (!btRayAabb(from, to, low - slack, high + slack, reach, normal)) return false;
+    if (any && surelyMeets(rb)) return true;
     // A hit is taken only when it is closer, so the closest fraction moves exactly when one is.
     const btScalar closest = callback.m_closestHitFraction;
     btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btRigidBody*>(&rb), rb.getCollisionShape(),
                                     rb.getWorldTransform(), callback);
     return callback.m_closestHitFraction != closest;
+  }
+  // Whether the ray surely meets the body, as Bullet's cast would find: it
+  // starts well outside a box and runs well into it. (A ray meets a box's
+  // sharp corners, margin included; only contacts round them.) Other shapes
+  // and near cases are left to the cast.
+  bool surelyMeets(const btRigidBody& rb) const {
+    const btCollisionShape* shape = rb.getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto& box = *static_cast<const btBoxShape*>(shape);
+    const btTransform& pose = rb.getWorldTransform();
+    const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+    const btVector3 outer = box.getHalfExtentsWithMargin();
+    if (btFabs(a.x()) <= outer.x() + kSureMargin && btFabs(a.y()) <= outer.y() + kSureMargin &&
+        btFabs(a.z()) <= outer.z() + kSureMargin)
+      return false;
+    const btVector3 inner = outer - btVector3(kSureMargin, kSureMargin, kSureMargin);
+    btScalar enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+      if (!(inner[i] > 0)) return false;
+      if (d[i] == 0) {
+        if (btFabs(a[i]) >= inner[i]) return false;
+        continue;
+      }
+      btScalar t0 = (-inner[i] - a[i]) / d[i], t1 = (inner[i] - a[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = btMax(enter, t0);
+      leave = btMin(leave, t1);
+    }
+    return enter < leave;
   }
   btVector3 from, to;
   RayCallback callback;
@@ -127,9 +163,9 @@ bool PhysicsWorld::raycastAny(const Vec3& origin, const Vec3& direction, float m
   Ray ray(origin, direction, length, hitTriggers);
   const auto& states = impl_->states;
   std::size_t& first = impl_->anyRayFirst;
-  if (first < states.size() && ray.test(*states[first]->rb)) return true;
+  if (first < states.size() && ray.test(*states[first]->rb, true)) return true;
   for (std::size_t i = 0; i < states.size(); ++i) {
-    if (i == first || !ray.test(*states[i]->rb)) continue;
+    if (i == first || !ray.test(*states[i]->rb, true)) continue;
     first = i;
     return true;
   }

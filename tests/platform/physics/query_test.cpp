@@ -56,7 +56,25 @@ TEST_F(RayScene, AnAnyHitRayAnswersAsTheClosestHitRay) {
       {Vec3(0), -kForward, 20, true},           {Vec3(0), kForward, 0, true},
       {Vec3(0), Vec3(0), 20, true},             {Vec3(0, 0, 12), -kForward, 1.6f, false},
       {Vec3(0, 0, 9.4f), kForward, 0.2f, true}, {Vec3(0, 3, 0), kForward, 20, true},
+      // Through the near box, into it by a little, just short of it, along and
+      // across its edges and corners, from just outside it and from within.
+      {Vec3(0.3f, -0.2f, 0), kForward, 6, false},     {Vec3(0.1f, 0.1f, 0), kForward, 4.52f, false},
+      {Vec3(0.1f, 0.1f, 0), kForward, 4.56f, false},  {Vec3(0.1f, 0.1f, 0), kForward, 4.49f, false},
+      {Vec3(0.49f, 0, 0), kForward, 6, false},        {Vec3(0.48f, 0.48f, 0), kForward, 6, false},
+      {Vec3(0.49f, 0.49f, 0), kForward, 6, false},    {Vec3(0.51f, 0.2f, 0), kForward, 6, false},
+      {Vec3(0, 0, 4.485f), kForward, 1, false},       {Vec3(0, 0, 4.47f), kForward, 1, false},
+      {Vec3(0, 0, 4.6f), kForward, 0.2f, false},      {Vec3(-2, 1.5f, 3), Vec3(2, -1.5f, 2), 4, false},
+      {Vec3(-0.505f, 1.495f, 5.495f), Vec3(1, -1, 0), 2.5f, false},
+      // Down onto the turned board, as a ground check would: its middle, near its
+      // rim, and off its corner though within its bounds.
+      {Vec3(0, -3, -5), -kUp, 1.16f, false},          {Vec3(0, -3, -5), -kUp, 1.2f, false},
+      {Vec3(1.8f, -3, -5), -kUp, 2, false},           {Vec3(2.2f, -3, -5), -kUp, 2, false},
+      {Vec3(1.95f, -3, -3.05f), -kUp, 2, false},
   };
+  // A board 4 x 0.4 x 4 turned 20 degrees about Y, its top at y = -4.
+  GameObject& board = solid("board", ColliderShape::Box, Vec3(0, -4.2f, -5), Vec3(4, 0.4f, 4));
+  board.setRotation(glm::angleAxis(glm::radians(20.0f), kUp));
+  steps(1);
   RayHit hit;
   for (int round = 0; round < 2; ++round) {
     for (const Ray& r : rays) {
