@@ -70,8 +70,8 @@ uniform vec4 uFogColor;
 uniform float uReflection;
 uniform vec3 uSkyColor;
 #endif
-vec3 shade(vec3 world, vec3 normal, vec3 color) {
-  vec3 v = normalize(uCameraPos - world);
+// `v`: towards the eye, of unit length.
+vec3 shadeSeen(vec3 v, vec3 normal, vec3 color) {
   vec3 n = normalize(normal);
   float facing = dot(n, v);
   if (facing < 0.0) {  // two-sided: the sea seen from below, open shapes
@@ -89,14 +89,17 @@ vec3 shade(vec3 world, vec3 normal, vec3 color) {
 #endif
   return lit;
 }
+vec3 shade(vec3 world, vec3 normal, vec3 color) { return shadeSeen(normalize(uCameraPos - world), normal, color); }
 )";
 
 // Shapes are drawn instanced: each instance brings its model matrix, the
 // matrix for its normals (worked out once per shape, not per vertex) and its
-// colour. Where FLAT is defined (lines, shadows) a shape has its plain
-// colour, fogged: it needs neither its position nor its normals per pixel.
-// The fog's keep factor rides in the position's w, one varying fewer for the
-// rasteriser to set up per triangle.
+// colour. Where FLAT is defined (lines, shadows) a draw has one plain
+// colour (uColor), fogged: only the fog's keep factor varies per pixel.
+// The rasteriser sets up and holds every varying of every triangle until the
+// frame is drawn, so a lit shape sends only two: its normal with the fog's
+// keep factor in w, and its colour. The direction to the eye, all the light
+// needs of the position, is worked out from the pixel (see kShapeFragment).
 constexpr const char* kFlat = "#define FLAT 1\n";
 constexpr const char* kReflects = "#define REFLECTS 1\n";
 constexpr const char* kShapeVertex = R"(
@@ -114,19 +117,19 @@ uniform mat4 uViewProj;
 #ifdef FLAT
 out float vKeep;
 #else
-out vec4 vWorldKeep;
-out vec3 vNormal;
-#endif
+out vec4 vNormalKeep;
 flat out vec3 vColor;
+#endif
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
 #ifdef FLAT
   vKeep = fogKeep(world.xyz);
 #else
-  vWorldKeep = vec4(world.xyz, fogKeep(world.xyz));
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vNormalKeep = vec4(mat3(iNormal0, iNormal1, iNormal2) * aNormal, fogKeep(world.xyz));
 #endif
+#ifndef FLAT
   vColor = iColor;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -166,21 +169,27 @@ void main() {
 }
 )";
 
+// The eye lies back along the ray through the pixel. That ray, times a
+// positive factor, is linear in the window's coordinates: uPixelRay maps
+// (x, y, 1, 0) to it (see pixelRay), so no position need be interpolated.
 constexpr const char* kShapeFragment = R"(
-in vec4 vWorldKeep;
-in vec3 vNormal;
+uniform mat4 uPixelRay;
+in vec4 vNormalKeep;
 flat in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uFogColor.rgb, shade(vWorldKeep.xyz, vNormal, vColor), vWorldKeep.w), uAlpha); }
+void main() {
+  vec3 toEye = -normalize((uPixelRay * vec4(gl_FragCoord.xy, 1.0, 0.0)).xyz);
+  fragColor = vec4(mix(uFogColor.rgb, shadeSeen(toEye, vNormalKeep.xyz, vColor), vNormalKeep.w), uAlpha);
+}
 )";
 
 constexpr const char* kFlatFragment = R"(
 uniform vec4 uFogColor;
 uniform float uAlpha;
+uniform vec3 uColor;
 in float vKeep;
-flat in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uFogColor.rgb, vColor, vKeep), uAlpha); }
+void main() { fragColor = vec4(mix(uFogColor.rgb, uColor, vKeep), uAlpha); }
 )";
 
 constexpr const char* kSeaFragment = R"(
@@ -381,6 +390,15 @@ bool nameHas(const GameObject& o, std::string_view word) {
 
 }  // namespace
 
+// The far plane's point under a pixel less the eye, both before the divide
+// by w: linear across the screen.
+glm::mat4 pixelRay(const glm::mat4& invViewProj, const Vec3& eye, int width, int height) {
+  const auto ray = [&](const glm::vec4& column) { return glm::vec4(Vec3(column) - eye * column.w, 0.0f); };
+  const glm::vec4 x = ray(invViewProj[0]), y = ray(invViewProj[1]), centre = ray(invViewProj[2] + invViewProj[3]);
+  // Normalised device coordinates are 2 * window / size - 1.
+  return glm::mat4(x * (2.0f / float(width)), y * (2.0f / float(height)), centre - x - y, glm::vec4(0.0f));
+}
+
 int Renderer::particlesDrawn(int maxParticles) { return std::clamp(maxParticles / 8, maxParticles > 0 ? 1 : 0, 64); }
 
 bool Renderer::init(ShaderDialect dialect) {
@@ -430,6 +448,7 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
     p->fogDensity = glGetUniformLocation(p->id, "uFogDensity");
     p->farClip = glGetUniformLocation(p->id, "uFarClip");
   }
+  shapePixelRay_ = glGetUniformLocation(shape_.id, "uPixelRay");
   seaCentre_ = glGetUniformLocation(sea_.id, "uCentre");
   seaExtent_ = glGetUniformLocation(sea_.id, "uExtent");
   seaTime_ = glGetUniformLocation(sea_.id, "uTime");
@@ -593,6 +612,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   for (Item& item : items_) item.mesh = meshForSize(item.mesh, pixelRadius(item.model, viewProj, eye, pixelsAtUnitDepth));
   setCommonUniforms(shape_, viewProj, eye, farClip, settings);
   gl_.uniform(shape_.specular, 0.15f);
+  gl_.uniform(shapePixelRay_, pixelRay(invViewProj, eye, width, height));
   gl_.setPass(DrawPass::Shapes);
   drawItems();
   gl_.enable(GL_CULL_FACE, false);  // lines, the sea and the sky are seen from either side
@@ -735,6 +755,7 @@ void Renderer::drawShadows(float seaLevel) {
   gl_.enable(GL_CULL_FACE, false);
   gl_.bindVertexArray(shadowVao_);
   InstanceBatch::setPlainInstance(kShadowColor);
+  gl_.uniform(flat_.color, kShadowColor);
   gl_.bindArrayBuffer(shadowVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowTriangles_.size() * sizeof(Vec3)), shadowTriangles_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(shadowTriangles_.size()));
@@ -751,6 +772,7 @@ void Renderer::drawLines(Scene& scene) {
   if (points.empty()) return;
   gl_.bindVertexArray(lineVao_);
   InstanceBatch::setPlainInstance(kLineColor);
+  gl_.uniform(flat_.color, kLineColor);
   glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);  // lines carry no normals; a zero one would shade them black
   gl_.bindArrayBuffer(lineVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(Vec3)), points.data(), GL_STREAM_DRAW);

@@ -30,6 +30,10 @@ class Engine;
 class Scene;
 class RenderSettings;
 
+// Maps a pixel's window coordinates (x, y, 1, 0) in a view of width x height
+// pixels to the ray from `eye` through it, times a positive factor.
+glm::mat4 pixelRay(const glm::mat4& invViewProj, const Vec3& eye, int width, int height);
+
 class Renderer {
  public:
   // Compile the shaders and build the meshes; false, with one error line, when GL refuses.
@@ -92,6 +96,7 @@ class Renderer {
   GLuint shadowVao_ = 0, shadowVbo_ = 0;
   std::vector<Vec3> shadowTriangles_;  // this frame's, kept for their storage
   std::array<std::vector<Vec3>, kMeshKinds> meshPoints_;  // each mesh's vertex positions
+  GLint shapePixelRay_ = -1;
   GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
   bool ready_ = false;
   GlState gl_;

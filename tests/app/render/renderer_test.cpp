@@ -5,6 +5,7 @@
 #include "app/render/renderer.h"
 
 #include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +171,42 @@ TEST_F(RendererEs, DrawingTheSkyFirstGivesThePictureDrawingItLastGives) {
     EXPECT_LE(differ, kWide * kHigh / 100);
   }
   renderer.shutdown();
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The shapes' light finds the eye from the pixel alone: the ray pixelRay gives
+// for a pixel must point from the eye at every point the pixel shows, for views
+// turned every way and screens of either shape.
+TEST(PixelRay, PointsFromTheEyeAtWhatThePixelShows) {
+  struct View {
+    Vec3 eye, target;
+    float fieldOfView;
+    int width, height;
+  };
+  const View views[] = {{{0.0f, 6.0f, -14.0f}, {0.0f, 0.0f, 0.0f}, 60.0f, 1280, 720},
+                        {{3.0f, 1.8f, 2.0f}, {-5.0f, 1.0f, 9.0f}, 75.0f, 390, 844},
+                        {{-20.0f, 40.0f, 5.0f}, {-21.0f, 0.0f, 5.5f}, 45.0f, 96, 96}};
+  for (const View& v : views) {
+    SCOPED_TRACE(v.width);
+    const glm::mat4 viewProj = glm::perspective(glm::radians(v.fieldOfView), float(v.width) / float(v.height), 0.3f, 1000.0f) *
+                               glm::lookAt(v.eye, v.target, Vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 inverse = glm::inverse(viewProj);
+    const glm::mat4 ray = pixelRay(inverse, v.eye, v.width, v.height);
+    for (const glm::vec2 pixel : {glm::vec2(0.5f), glm::vec2(float(v.width) - 0.5f, 0.5f),
+                                  glm::vec2(float(v.width) * 0.5f, float(v.height) * 0.5f),
+                                  glm::vec2(float(v.width) * 0.3f, float(v.height) - 0.5f)})
+      for (const float depth : {-0.9f, 0.2f, 0.999f}) {
+        const glm::vec4 clip = inverse * glm::vec4(pixel / glm::vec2(v.width, v.height) * 2.0f - 1.0f, depth, 1.0f);
+        const Vec3 seen = glm::normalize(Vec3(clip) / clip.w - v.eye);
+        const Vec3 got = glm::normalize(Vec3(ray * glm::vec4(pixel, 1.0f, 0.0f)));
+        EXPECT_GT(glm::dot(seen, got), 1.0f - 1e-5f) << pixel.x << "," << pixel.y << " at depth " << depth;
+      }
+  }
 }
 
 }  // namespace
