@@ -152,14 +152,4 @@ void Engine::shutdown() {
   forEachSystem([&](FrameSystem& s) { s.shutdown(); });
 }
 
-// ---- Time facade ----
-float Time::deltaTime() { return Engine::current().deltaTime(); }
-float Time::unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
-double Time::time() { return Engine::current().time(); }
-double Time::unscaledTime() { return Engine::current().unscaledTime(); }
-float Time::timeScale() { return Engine::current().timeScale(); }
-void Time::setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
-float Time::fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
-long Time::frameCount() { return Engine::current().frameCount(); }
-
 }  // namespace tw

@@ -123,8 +123,8 @@ void GameObject::assignWorldPose(const Vec3& p, const Quat& q) {
   }
 }
 
-void GameObject::setPosition(const Vec3& world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+void GameObject::setParentedPosition(const Vec3& world) {
+  localPosition_ = parent_->inverseTransformPoint(world);
   ++poseRevision_;
 }
 
@@ -172,8 +172,5 @@ void GameObject::rotateAround(const Vec3& point, const Vec3& axis, float degrees
   setPose(point + q * (position() - point), glm::normalize(q * rotation()));
 }
 
-void setActive(const ObjectRef& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 
 }  // namespace tw

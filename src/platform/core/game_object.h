@@ -80,7 +80,15 @@ class GameObject {
   // ---- transform ----
   // Inline for an object at the root (most of them), which needs no working out.
   Vec3 position() const { return parent_ ? parentedPosition() : localPosition_; }
-  void setPosition(const Vec3& world);
+  // Inline for root objects, which most moving objects are.
+  void setPosition(const Vec3& world) {
+    if (parent_) {
+      setParentedPosition(world);
+      return;
+    }
+    localPosition_ = world;
+    ++poseRevision_;
+  }
   Quat rotation() const { return parent_ ? parentedRotation() : localRotation_; }
   void setRotation(const Quat& world);
   // World position and rotation together.
@@ -138,6 +146,7 @@ class GameObject {
   bool awoken_ = false;
   bool inspected_ = false;  // part of a template copy under inspection: never indexed or woken
   Vec3 parentedPosition() const;
+  void setParentedPosition(const Vec3& world);
   Quat parentedRotation() const;
   Vec3 parentedLossyScale() const;
   GameObject* parent_ = nullptr;
@@ -182,6 +191,8 @@ T* GameObject::getInParents() const {
 }
 
 // Shows or hides the object behind a reference; one destroyed meanwhile is skipped.
-void setActive(const ObjectRef& object, bool active);
+inline void setActive(const ObjectRef& object, bool active) {
+  if (GameObject* o = object.get(); o && o->activeSelf() != active) o->setActive(active);
+}
 
 }  // namespace tw

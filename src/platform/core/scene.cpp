@@ -426,7 +426,7 @@ void Scene::runUpdates() {
   std::vector<Component*> snapshot = std::move(spareSnapshot_);
   snapshot.assign(ticking_.begin(), ticking_.end());
   for (Component* c : snapshot)
-    if (c->started_ && c->isActiveAndEnabled()) c->update();
+    if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) c->update();
   spareSnapshot_ = std::move(snapshot);
 }
 
@@ -434,7 +434,7 @@ void Scene::runFixedUpdates() {
   std::vector<Component*> snapshot = std::move(spareSnapshot_);
   snapshot.assign(fixedTicking_.begin(), fixedTicking_.end());
   for (Component* c : snapshot)
-    if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) c->fixedUpdate();
   spareSnapshot_ = std::move(snapshot);
 }
 

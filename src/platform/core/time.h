@@ -1,21 +1,24 @@
 #pragma once
 // Game time. The time scale is applied in one place (Engine::frame): every
-// reader below sees scaled time unless the name says otherwise.
+// reader below sees scaled time unless the name says otherwise. Inline:
+// components read the time many times a frame.
+
+#include "platform/core/engine.h"
 
 namespace tw::Time {
 // Scaled seconds of this frame (the fixed step inside physics ticks); 0 while paused.
-float deltaTime();
+inline float deltaTime() { return Engine::current().deltaTime(); }
 // Unscaled seconds of this frame.
-float unscaledDeltaTime();
+inline float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
 // Scaled seconds since the engine started.
-double time();
+inline double time() { return Engine::current().time(); }
 // Unscaled seconds since the engine started.
-double unscaledTime();
+inline double unscaledTime() { return Engine::current().unscaledTime(); }
 // The time scale: 1 runs the game, 0 pauses it.
-float timeScale();
-void setTimeScale(float scale);
+inline float timeScale() { return Engine::current().timeScale(); }
+inline void setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
 // Seconds of game time per physics step (0.02).
-float fixedDeltaTime();
+inline float fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
 // Frames run since the engine started.
-long frameCount();
+inline long frameCount() { return Engine::current().frameCount(); }
 }  // namespace tw::Time
