@@ -49,7 +49,7 @@ void collisionobjectignore::update() {
   GameObject& self = gameObject();
   const float step = kDriftSpeed * Time::deltaTime();
   if (step != 0.0f) self.setPosition(self.position() - self.forward() * step);
-  refill();
+  if (!slotted || self.scene().tagIndexRevision() != seenTags) refill();
 }
 
 void collisionobjectignore::onTriggerEnter(const Contact& c) {

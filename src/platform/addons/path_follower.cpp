@@ -61,11 +61,15 @@ void PathFollower::refresh() const {
 
 float PathFollower::length() const {
   refresh();
-  return along_.empty() ? 0.0f : along_.back();
+  return sampledLength();
 }
 
 Vec3 PathFollower::pointAt(float d) const {
   refresh();
+  return sampledPointAt(d);
+}
+
+Vec3 PathFollower::sampledPointAt(float d) const {
   if (samples_.empty()) return points.empty() ? gameObject().position() : points.front();
   const float total = along_.back();
   if (!(total > 0.0f)) return samples_.front();
@@ -121,12 +125,13 @@ void PathFollower::update() {
     if (resumeIn > 0.0f) return;
     resume();
   }
-  if (length() <= 0.0f) return;
+  refresh();
+  if (sampledLength() <= 0.0f) return;
   GameObject& self = gameObject();
   float step = speed * dt;
   if (rejoining) {
     const Vec3 here = self.position();
-    const Vec3 target = pointAt(distance);
+    const Vec3 target = sampledPointAt(distance);
     const float gap = glm::distance(here, target);
     if (gap > step + kOnPath) {
       self.setPosition(here + (target - here) * (step / gap));
@@ -137,10 +142,10 @@ void PathFollower::update() {
     step -= gap;
     rejoining = false;
   }
-  distance = std::fmod(distance + step, length());
-  const Vec3 p = pointAt(distance);
+  distance = std::fmod(distance + step, sampledLength());
+  const Vec3 p = sampledPointAt(distance);
   self.setPosition(p);
-  face(self, pointAt(distance + 0.1f) - p);
+  face(self, sampledPointAt(distance + 0.1f) - p);
 }
 
 }  // namespace tw

@@ -46,6 +46,9 @@ class PathFollower : public Behaviour<PathFollower> {
  private:
   // Sample the spline again when the points changed.
   void refresh() const;
+  // length and pointAt of the samples as they stand (the tick refreshes once, then asks several times).
+  float sampledLength() const { return along_.empty() ? 0.0f : along_.back(); }
+  Vec3 sampledPointAt(float distance) const;
 
   float distance = 0.0f;  // along the path, of the point the object follows
   bool isPaused = false;
