@@ -33,7 +33,7 @@ std::vector<int> SeaGrid::tileBounds(int cells) {
 int SeaGrid::tileStep(int cells, int tx, int tz) {
   const std::vector<int> bounds = tileBounds(cells);
   const int ring = std::max(std::abs(2 * tx - (kTiles - 1)), std::abs(2 * tz - (kTiles - 1))) / 2;
-  int step = ring >= 3 ? 4 : ring == 2 ? 2 : 1;
+  int step = ring >= 2 ? 4 : 1;
   // A coarse cell is whole fine cells, and a tile whole coarse ones.
   while ((bounds[tx + 1] - bounds[tx]) % step != 0 || (bounds[tz + 1] - bounds[tz]) % step != 0) step /= 2;
   return step;

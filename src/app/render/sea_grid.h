@@ -6,12 +6,14 @@
 // given, and most of a grid centred under the camera lies behind it or to
 // the sides.
 //
-// The rasteriser also pays for every triangle, and the grid's cells grow
-// with distance more slowly than the view shrinks them: past a quarter of
-// the grid's reach a cell is less than a pixel high on the screen. There the
-// tiles take every second point (the third ring of tiles) or every fourth
-// (the outer ring); a coarse tile's edge keeps its finer neighbour's points,
-// in fans, so the sea stays whole.
+// The rasteriser also pays for every triangle, and most for long thin ones,
+// and the grid's cells grow with distance more slowly than the view shrinks
+// them: past a quarter of the grid's reach a cell is less than a pixel high
+// on the screen. There (the outer two rings of tiles, from half the reach
+// out) the tiles take every fourth point; a coarse tile's edge keeps its
+// finer neighbour's points, in fans, so the sea stays whole. Nearer in, the
+// ripples' glints change from point to point, and a coarser grid would
+// shade them otherwise.
 
 #include <vector>
 
@@ -38,7 +40,8 @@ class SeaGrid {
 
   // The cell index where each tile starts along a side, and one past the last.
   static std::vector<int> tileBounds(int cells);
-  // How many cells of the grid make one cell of tile (tx, tz): 1, 2 or 4.
+  // How many cells of the grid make one cell of tile (tx, tz): 1 or 4 (less
+  // where the tile is too small for 4).
   static int tileStep(int cells, int tx, int tz);
   // The grid's triangles (indices of its points), tile by tile, row by row;
   // `tileFirst` gets the first index of each tile and one past the last.
