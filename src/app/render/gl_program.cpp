@@ -8,10 +8,16 @@
 namespace tw {
 namespace {
 
-// The first line of every shader: a desktop context takes 330 core, GLSL ES
+// The first lines of every shader: a desktop context takes 330 core, GLSL ES
 // 3.00 its version and a default precision; nothing else in the shaders changes.
+// SCREEN_LINEAR qualifies a varying of a draw whose vertices all have w 1
+// (the sky, the HUD): it is interpolated straight across the screen, without
+// the perspective divide per pixel the software rasteriser would otherwise
+// do. GLSL ES 3.00 has no such qualifier, and with w 1 everywhere the
+// perspective-correct value is the same.
 const char* versionLine(ShaderDialect dialect) {
-  return dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  return dialect == ShaderDialect::Gles300 ? "#version 300 es\nprecision highp float;\n#define SCREEN_LINEAR\n"
+                                           : "#version 330 core\n#define SCREEN_LINEAR noperspective\n";
 }
 
 // A shader from the version line and its chunks, in order.

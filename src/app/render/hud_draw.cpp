@@ -17,9 +17,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
 #ifdef TEXTURED
-out vec2 vUv;
+SCREEN_LINEAR out vec2 vUv;
 #endif
-out vec4 vColor;
+SCREEN_LINEAR out vec4 vColor;
 void main() {
 #ifdef TEXTURED
   vUv = aUv;
@@ -32,9 +32,9 @@ void main() {
 constexpr const char* kFragment = R"(
 #ifdef TEXTURED
 uniform sampler2D uAtlas;
-in vec2 vUv;
+SCREEN_LINEAR in vec2 vUv;
 #endif
-in vec4 vColor;
+SCREEN_LINEAR in vec4 vColor;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED

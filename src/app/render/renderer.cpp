@@ -204,14 +204,15 @@ void main() { fragColor = vColor; }
 // The point under a pixel on the far plane is unprojected per vertex: before
 // the divide by its w it varies linearly across the screen, and so does the
 // ray to it from the eye times that w (positive, and lost when the ray is
-// normalised). The fragments get that ray interpolated.
+// normalised). The fragments get that ray interpolated, straight across the
+// screen: every corner has w 1.
 // The sky covers only the part of the screen where it can show, a convex
 // polygon of up to five corners (see skyArea), drawn as a fan.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec2 uCorners[5];
-out vec3 vRay;
+SCREEN_LINEAR out vec3 vRay;
 void main() {
   vec2 p = uCorners[gl_VertexID];
   vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
@@ -221,7 +222,7 @@ void main() {
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec3 vRay;
+SCREEN_LINEAR in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec4 uFogColor;
