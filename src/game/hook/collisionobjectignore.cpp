@@ -1,5 +1,6 @@
 #include "game/hook/collisionobjectignore.h"
 
+#include <cstring>
 #include <string>
 
 #include "game/state/tags.h"
@@ -48,8 +49,20 @@ void collisionobjectignore::unfreeze() {
 void collisionobjectignore::update() {
   GameObject& self = gameObject();
   const float step = kDriftSpeed * Time::deltaTime();
-  if (step != 0.0f) self.setPosition(self.position() - self.forward() * step);
+  if (step != 0.0f) self.setPosition(self.position() - forwardOf(self) * step);
   if (!slotted || self.scene().tagIndexRevision() != seenTags) refill();
+}
+
+// Worked out again only when the rotation's bits changed: the locks hold the
+// debris upright, so that is seldom.
+const Vec3& collisionobjectignore::forwardOf(const GameObject& self) {
+  const Quat q = self.rotation();
+  if (!hasForward || std::memcmp(&q, &forwardFrom, sizeof q) != 0) {
+    forwardFrom = q;
+    forward = q * kForward;
+    hasForward = true;
+  }
+  return forward;
 }
 
 void collisionobjectignore::onTriggerEnter(const Contact& c) {

@@ -40,12 +40,17 @@ class collisionobjectignore : public Behaviour<collisionobjectignore> {
  private:
   void unfreeze();
   void refill();
+  // The object's forward axis, as GameObject::forward gives it.
+  const Vec3& forwardOf(const GameObject& self);
 
   TaggedObjects grass, rope, barrel, wood, stone, fish;
   // The ignored tags' places in the scene's index, found at the first refill.
   std::array<Scene::TagSlot, tags::kDebrisIgnore.size()> slots{};
   bool slotted = false;
   unsigned long seenTags = 0;  // the scene's tag index revision at the last refill
+  Quat forwardFrom{};  // the rotation forward was worked out from
+  Vec3 forward{};
+  bool hasForward = false;
 };
 
 }  // namespace tw

@@ -175,6 +175,12 @@ TEST_F(DebrisTest, DebrisDriftsAlongItsTemplatesBackwardAxisHeldStillForTheFirst
     EXPECT_LT(pieces[i]->position().y, starts[i].y);  // falling: only height is free
     EXPECT_NEAR(pieces[i]->position().z, starts[i].z, 1e-3);
   }
+  // Turned by hand, a piece drifts along its new backward axis from the next frame.
+  pieces[0]->setRotation(fromEuler(Vec3(0.0f, 180.0f, 0.0f)));
+  const Vec3 turnedAt = pieces[0]->position();
+  frames(30);
+  EXPECT_NEAR(pieces[0]->position().x, turnedAt.x, 1e-3);
+  EXPECT_NEAR(pieces[0]->position().z, turnedAt.z + 0.2f * 0.5f, 1e-3);
   engine.setTimeScale(0.0f);
   const Vec3 paused = pieces[0]->position();
   frames(60);
