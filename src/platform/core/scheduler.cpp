@@ -41,7 +41,8 @@ void Scheduler::runDue(double now, long frame) {
   // Calls due at the same moment run in the order they were scheduled: due
   // times are compared to the microsecond, so that rounding in accumulated
   // time does not decide which of two calls set for 13 s runs first.
-  std::vector<std::pair<long long, unsigned long>> due;
+  std::vector<std::pair<long long, unsigned long>> due = std::move(spareDue_);
+  due.clear();
   for (const Call& call : calls_)
     if (!call.cancelled && call.due <= now + kDueTolerance) due.emplace_back(std::llround(call.due / kDueTolerance), call.order);
   std::sort(due.begin(), due.end());
@@ -60,10 +61,12 @@ void Scheduler::runDue(double now, long frame) {
     }
     method->call(*target, {});
   }
+  spareDue_ = std::move(due);
   std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.object.get(); });
 
   // Tasks: resume those whose wait is over; drop those whose owner is gone.
-  std::vector<Running> current;
+  std::vector<Running> current = std::move(spareTasks_);
+  current.clear();
   current.swap(tasks_);
   for (Running& t : current) {
     if (!t.object.get()) {
@@ -79,6 +82,8 @@ void Scheduler::runDue(double now, long frame) {
     }
   }
   // Tasks started while resuming others were appended to the new list; keep both.
+  current.clear();
+  spareTasks_ = std::move(current);
 }
 
 void Scheduler::clear() {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -49,6 +50,9 @@ class Scheduler {
   };
   std::vector<Call> calls_;
   std::vector<Running> tasks_;
+  // Spare lists for runDue's passes, kept for their room (a pass borrows one by moving it out).
+  std::vector<std::pair<long long, unsigned long>> spareDue_;
+  std::vector<Running> spareTasks_;
   unsigned long nextOrder_ = 0;
 };
 
