@@ -73,6 +73,21 @@ TEST_F(UiTest, FillAmountIsClampedOnEveryWrite) {
   EXPECT_FLOAT_EQ(image.fillAmount, 1.0f);
 }
 
+// A label is shown the same text every frame and only a different one may be
+// written; every step below starts from the text the step before left.
+TEST_F(UiTest, ShowWritesALabelOnlyWhereItsTextDiffers) {
+  Text& label = scene().create("label").add<Text>();
+  const char* steps[] = {"", "3/5", "3/5", "3/6", "4/6", "4/6 ", "4/6", "", "a longer text than fits in place",
+                         "a longer text than fits in placf", "x"};
+  for (const char* shown : steps) {
+    label.show(shown);
+    EXPECT_EQ(label.text, shown);
+  }
+  label.text = "written over";
+  label.show("written ovex");
+  EXPECT_EQ(label.text, "written ovex");
+}
+
 TEST_F(UiTest, PressReleaseAndClickCallBoundMethodsInOrder) {
   button->press();
   button->release();
