@@ -156,16 +156,22 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 // Whether any collider is met does not hang on the order they are tested in:
 // the one the last ray met is likely met again, so it goes first.
+// Each collider's pose is brought in just before it is tested: the ray often
+// ends at the first, and the step brings in the rest.
 bool PhysicsWorld::raycastAny(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers) const {
   const float length = rayLength(direction, maxDistance);
   if (length == 0.0f) return false;
-  impl_->syncPoses();
   Ray ray(origin, direction, length, hitTriggers);
-  const auto& states = impl_->states;
-  std::size_t& first = impl_->anyRayFirst;
-  if (first < states.size() && ray.test(*states[first]->rb, true)) return true;
+  Impl& impl = *impl_;
+  const auto& states = impl.states;
+  auto test = [&](std::size_t i) {
+    impl.syncPose(*states[i]);
+    return ray.test(*states[i]->rb, true);
+  };
+  std::size_t& first = impl.anyRayFirst;
+  if (first < states.size() && test(first)) return true;
   for (std::size_t i = 0; i < states.size(); ++i) {
-    if (i == first || !ray.test(*states[i]->rb, true)) continue;
+    if (i == first || !test(i)) continue;
     first = i;
     return true;
   }

@@ -146,8 +146,9 @@ struct PhysicsWorld::Impl {
   void applySettings(BodyState& s);
   // The same for the tag and the tag rule (string compares: once per step is enough).
   void applyPairRules(BodyState& s);
-  // Push game-written poses (and parents' moves) into Bullet.
+  // Push game-written poses (and parents' moves) into Bullet: every body's, or one's.
   void syncPoses();
+  void syncPose(BodyState& s);
   void setGravity(const Vec3& g);
   // Before a query: this frame's poses in, and bounds that match the last step's motion.
   void prepareQuery();
@@ -197,7 +198,6 @@ struct PhysicsWorld::Impl {
  private:
   void configure(BodyState& s);
   void buildShape(BodyState& s);
-  void syncPose(BodyState& s);
   void applyDynamics(BodyState& s);
   void applyGravity(BodyState& s);
   void applyConstraints(BodyState& s);

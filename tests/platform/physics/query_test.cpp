@@ -98,7 +98,7 @@ TEST_F(RayScene, QueriesSeePosesWrittenThisFrame) {
 }
 
 // Each way of moving a collider under a parent, done between two rays with
-// no step between them, shows in the second.
+// no step between them, shows in the second, of either kind.
 TEST_F(Queries, RepeatedRaysFollowEveryKindOfMove) {
   struct Case {
     const char* name;
@@ -130,6 +130,8 @@ TEST_F(Queries, RepeatedRaysFollowEveryKindOfMove) {
     ASSERT_TRUE(world().raycast(Vec3(0), kForward, 30, hit));  // nothing moved
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     c.move(holder, box, other);
+    // The any-hit ray first, so that it is the first to see the move.
+    EXPECT_EQ(world().raycastAny(Vec3(0), kForward, 30), c.distance >= 0);
     if (c.distance < 0) {
       EXPECT_FALSE(world().raycast(Vec3(0), kForward, 30, hit));
     } else {
