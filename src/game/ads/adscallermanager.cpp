@@ -224,7 +224,11 @@ void AdsCallerManager::start() {
 void AdsCallerManager::update() {
   PreferenceStore* store = PreferenceStore::current();
   if (!store) return;
-  if (reachable()) {
+  // All five flags read as not asking and the store has not changed since: nothing asks now.
+  if (!mailboxWatch_.changed() && mailboxQuiet_) return;
+  const bool online = reachable();
+  bool served = false;
+  if (online) {
     struct Flag {
       const char* key;
       void (AdsCallerManager::*call)();
@@ -237,13 +241,16 @@ void AdsCallerManager::update() {
       if (store->getInt(flag.key) == 1) {
         (this->*flag.call)();
         store->setInt(flag.key, 0);
+        served = true;
         break;
       }
   }
   if (store->getInt(keys::kRewardAdCallDB) == 1) {
     RewardedAdShowMultiple();
     store->setInt(keys::kRewardAdCallDB, 0);
+    served = true;
   }
+  mailboxQuiet_ = online && !served;
 }
 
 // ---- requests ----

@@ -17,6 +17,7 @@
 #include "platform/ads/primary_ad_sdk.h"
 #include "platform/ads/secondary_ad_sdk.h"
 #include "platform/core/component.h"
+#include "platform/device/preference_store.h"
 #include "platform/ui/button.h"
 
 namespace tw {
@@ -128,6 +129,10 @@ class AdsCallerManager : public Behaviour<AdsCallerManager> {
   // The ShowAdWhenReady wait under way (0: none) and the count of waits begun.
   std::uint64_t videoWait_ = 0;
   std::uint64_t videoWaits_ = 0;
+  // The mailbox flags are read again only after the store changed, unless
+  // the last look could not read them all (offline) or served one.
+  StoreWatch mailboxWatch_;
+  bool mailboxQuiet_ = false;
 };
 
 }  // namespace tw

@@ -497,6 +497,15 @@ TEST(AdManager, MailboxServesOneOfTheFirstFourPerFrameOnlyWhileReachable) {
   EXPECT_EQ(flags(), "2222|2");
   EXPECT_EQ(w.onScreen(), "nothing");
   EXPECT_EQ(WatchVideoBehaviour::novideo, 0);
+
+  // Written after quiet frames, a flag is served at the next frame.
+  s.setInt(keys::kPauseAdCallDB, 1);
+  w.frames(1);
+  EXPECT_EQ(flags(), "2022|2");
+  s.setInt(keys::kRewardAdCallDB, 1);
+  w.frames(1);
+  EXPECT_EQ(flags(), "2022|0");
+  EXPECT_EQ(WatchVideoBehaviour::novideo, 1);
 }
 
 // Each moment's call, made directly or through its mailbox flag (named as
