@@ -1,6 +1,7 @@
 #include "platform/core/main_thread_queue.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -22,9 +23,12 @@ void MainThreadQueue::removeSource(Source* source) { std::erase(sources_, source
 
 void MainThreadQueue::carryEvents() {
   const double now = Engine::current().unscaledTime();
-  // A snapshot: a source may be added while another raises its events.
-  const std::vector<Source*> sources = sources_;
+  // A snapshot: a source may be added while another raises its events. It
+  // borrows a spare list, kept for its room, instead of allocating each frame.
+  std::vector<Source*> sources = std::move(spareSources_);
+  sources.assign(sources_.begin(), sources_.end());
   for (Source* s : sources) s->advanceTo(now);
+  spareSources_ = std::move(sources);
 
   std::vector<std::function<void()>> due;
   {

@@ -51,6 +51,7 @@ class MainThreadQueue : public FrameSystem {
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> calls_;
   std::vector<Source*> sources_;
+  std::vector<Source*> spareSources_;  // carryEvents's snapshot, kept for its room
 };
 
 template <class... A>
