@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/render/gl_program.h"
 
@@ -51,6 +52,43 @@ GLuint link(ShaderDialect dialect, bool textured) {
 }
 
 bool isWhite(const ImDrawVert& v, const ImVec2& white) { return v.uv.x == white.x && v.uv.y == white.y; }
+
+bool alike(const ImDrawVert& p, const ImDrawVert& q) { return p.col == q.col && p.uv.x == q.uv.x && p.uv.y == q.uv.y; }
+
+// Triangles fanned out of one corner of the polygon corners[i..j], each
+// cutting it in the middle: short ones along the rim instead of slivers
+// across the whole shape.
+void split(const std::vector<GLuint>& corners, std::size_t i, std::size_t j, std::vector<GLuint>& out) {
+  if (j - i < 2) return;
+  const std::size_t k = (i + j) / 2;
+  out.insert(out.end(), {corners[i], corners[k], corners[j]});
+  split(corners, i, k, out);
+  split(corners, k, j, out);
+}
+
+// ImGui fills a convex shape (a rounded panel, a disc) as a fan from its first
+// corner: towards the far side its triangles are long slivers, and the
+// rasteriser shades the blocks along every one of them again. Where the
+// fan's corners all have one colour, the same polygon cut otherwise is the
+// same picture: a constant colour interpolates to itself, and every pixel
+// inside still falls to exactly one triangle. Returns the indices taken
+// (0: no such fan starts here).
+std::size_t refan(const ImDrawVert* vertices, const ImDrawIdx* tri, std::size_t left, unsigned offset,
+                  std::vector<GLuint>& corners, std::vector<GLuint>& out) {
+  constexpr std::size_t kLeast = 4;  // triangles: fewer gain nothing
+  const ImDrawVert& hub = vertices[tri[0] + offset];
+  std::size_t n = 0;
+  while (n + 3 <= left && tri[n] == tri[0] && (n == 0 || tri[n + 1] == tri[n - 1]) &&
+         alike(vertices[tri[n + 1] + offset], hub) && alike(vertices[tri[n + 2] + offset], hub))
+    n += 3;
+  if (n / 3 < kLeast) return 0;
+  corners.clear();
+  corners.push_back(tri[0] + offset);
+  for (std::size_t t = 0; t < n; t += 3) corners.push_back(tri[t + 1] + offset);
+  corners.push_back(tri[n - 1] + offset);
+  split(corners, 0, corners.size() - 1, out);
+  return n;
+}
 
 }  // namespace
 
@@ -156,14 +194,20 @@ void HudDraw::draw(const ImDrawData& data) {
       if (high.x <= low.x || high.y <= low.y) continue;
       const int box[4] = {int(low.x), int(float(height) - high.y), int(high.x - low.x), int(high.y - low.y)};
       const auto atlas = GLuint(reinterpret_cast<std::intptr_t>(cmd.TextureId));
-      for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
-        const ImDrawIdx* tri = list.IdxBuffer.Data + cmd.IdxOffset + i;
-        const GLuint a = tri[0] + cmd.VtxOffset, b = tri[1] + cmd.VtxOffset, c = tri[2] + cmd.VtxOffset;
+      const ImDrawIdx* first = list.IdxBuffer.Data + cmd.IdxOffset;
+      const unsigned count = cmd.ElemCount - cmd.ElemCount % 3;
+      for (unsigned i = 0; i < count;) {
+        const GLuint a = first[i] + cmd.VtxOffset, b = first[i + 1] + cmd.VtxOffset, c = first[i + 2] + cmd.VtxOffset;
         const bool textured = !(isWhite(vertices[a], white) && isWhite(vertices[b], white) && isWhite(vertices[c], white));
         if (runs_.empty() || i == 0 || runs_.back().textured != textured)
           runs_.push_back({GLsizei(indices_.size()), 0, textured, atlas, {box[0], box[1], box[2], box[3]}});
-        indices_.insert(indices_.end(), {a, b, c});
-        runs_.back().count += 3;
+        const std::size_t before = indices_.size();
+        if (!textured) i += unsigned(refan(vertices, first + i, count - i, cmd.VtxOffset, corners_, indices_));
+        if (indices_.size() == before) {
+          indices_.insert(indices_.end(), {a, b, c});
+          i += 3;
+        }
+        runs_.back().count += GLsizei(indices_.size() - before);
       }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);

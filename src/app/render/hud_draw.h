@@ -5,7 +5,8 @@
 // does not sample the atlas, which the software rasteriser pays for per
 // pixel; text goes through one that does. The picture is the one ImGui's own
 // OpenGL renderer gives: the white pixel multiplies a colour by one, and the
-// triangles keep their order.
+// triangles keep their order. A shape ImGui fills as a fan of one colour is
+// cut into triangles without its long slivers, covering the same pixels.
 
 #include <vector>
 
@@ -41,6 +42,7 @@ class HudDraw {
     int scissor[4];
   };
   std::vector<GLuint> indices_;  // this frame's, with each command's vertex offset added
+  std::vector<GLuint> corners_;  // a fan's corners, in order
   std::vector<Run> runs_;        // and its runs, kept to spare an allocation a frame
   int draws_ = 0;
   long triangles_ = 0;
