@@ -128,10 +128,11 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
   // Long enough to reach the game scene and save many times, short enough to keep the test brisk.
   std::uniform_int_distribution<int> killAfterMs(0, 400);
   State expected;  // what the file must hold: the state the last run left
-  int saves = 0, killsMidSave = 0, killsBeforeAnySave = 0, killsInPlay = 0;
+  int saves = 0, killsMidSave = 0, killsBeforeAnySave = 0, killsInPlay = 0, gamesFinished = 0;
   for (int run = 0; run < kKills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     const int delay = killAfterMs(random);
+    bool finished = false;
     {
       ChildProcess game(TIDEWRACK_BINARY,
                         {"--headless", "--autoplay", "--network", "online", "--report-saves", "--store",
@@ -147,8 +148,13 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       game.kill();
-      ASSERT_EQ(game.wait(), 128 + SIGKILL) << "the run ended before it was killed, after " << delay << " ms\n"
-                                            << readText(dir / "err.txt");
+      const int status = game.wait();
+      // The runs share one store, so the game's progress carries over: a fast build can finish
+      // the tenth quest before the kill comes, and the bot then ends the run itself.
+      finished = status == 0 && readText(dir / "out.txt").find("autoplay: 10 of 10 quests done") != std::string::npos;
+      ASSERT_TRUE(status == 128 + SIGKILL || finished)
+          << "the run ended before it was killed, after " << delay << " ms (status " << status << ")\n"
+          << readText(dir / "err.txt");
     }
     const Report report = parseReport(readText(dir / "out.txt"));
     saves += static_cast<int>(report.committed.size());
@@ -190,6 +196,11 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
     const std::string err = readText(dir / "err.txt");
     EXPECT_EQ(("\n" + err).find("\nerror: "), std::string::npos) << err;
     expected = found;
+    if (finished) {  // a finished game leaves nothing to play: the next run starts a new one
+      ++gamesFinished;
+      fs::remove(store);
+      expected.clear();
+    }
   }
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << "a store was moved aside";
@@ -199,7 +210,8 @@ TEST(KilledAtRandomMoments, TheStoreKeepsEveryFinishedSave) {
   EXPECT_GT(caught, 0) << "the runs never caught anything";
   std::cout << "kill test: " << kKills << " kills, " << saves << " saves committed, " << killsMidSave
             << " kills inside a save, " << killsBeforeAnySave << " before the first save, " << killsInPlay
-            << " after the bot's first throw; " << caught << " resources caught in all\n";
+            << " after the bot's first throw, " << gamesFinished << " runs that finished the game first; " << caught
+            << " resources caught in all\n";
   fs::remove_all(dir);
 }
 
