@@ -174,7 +174,7 @@ RoundBoxCreateFunc createRoundBox;
 }  // namespace
 
 void useRoundBoxContacts(btCollisionDispatcher& dispatcher) {
-  for (const int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+  for (const int round : {CAPSULE_SHAPE_PROXYTYPE}) {
     dispatcher.registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &createRoundBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &createRoundBox);
   }

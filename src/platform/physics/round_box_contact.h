@@ -1,8 +1,7 @@
 #pragma once
 // Contact points between a round shape (a sphere or a capsule) and a box, in
 // place of Bullet's general convex test (GJK with EPA), which costs many times
-// as much: the player's capsule on the raft and the hook among the boxes of
-// the sea and its debris made it a large part of a step.
+// as much: the player's capsule on the raft made it a large part of a step.
 //
 // The answer is the general test's: the box is its core (half extents less
 // its margin) rounded by the margin, a capsule its segment and a sphere its
@@ -13,7 +12,7 @@ class btCollisionDispatcher;
 
 namespace tw {
 
-// Sphere and capsule against box, in both orders.
+// Capsule against box, in both orders. (The test takes spheres too.)
 void useRoundBoxContacts(btCollisionDispatcher& dispatcher);
 
 }  // namespace tw
