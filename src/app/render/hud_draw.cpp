@@ -8,7 +8,6 @@
 
 #include "app/render/gl_program.h"
 
-
 namespace tw {
 namespace {
 
