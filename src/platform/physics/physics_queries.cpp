@@ -33,39 +33,71 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   bool triggers;
 };
 
-// Any point at or inside the surface counts; the first one ends the interest.
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  explicit OverlapCallback(bool triggers) : triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return !hit && ContactResultCallback::needsCollision(proxy) && (triggers || !isTrigger(proxy));
+// Any point at or inside the surface counts. It stands in for Bullet's
+// manifold result, which would keep the points.
+struct OverlapResult : btManifoldResult {
+  OverlapResult(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* other)
+      : btManifoldResult(probe, other) {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    if (depth <= 0.0f) hit = true;
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (cp.getDistance() <= 0.0f) hit = true;
-    return 0.0f;
-  }
-  bool triggers;
   bool hit = false;
 };
 
+// The probe against each collider where its object is now, as Bullet's
+// contact test would find it, without the broadphase: its bounds are the last
+// step's, and bringing them up to date would change what the next step finds.
 bool overlaps(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, bool triggers) {
-  impl.prepareQuery();
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
-  OverlapCallback callback(triggers);
-  impl.world.contactTest(&probe, callback);
-  return callback.hit;
+  struct : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      return 0;
+    }
+  } filter;  // the collision groups, as Bullet's contact test reads them
+  btVector3 low, high;
+  shape.getAabb(pose, low, high);
+  const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
+  low -= slack;
+  high += slack;
+  for (const auto& state : impl.states) {
+    btRigidBody& rb = *state->rb;
+    btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+    if (!proxy || !filter.needsCollision(proxy) || (!triggers && isTrigger(proxy))) continue;
+    const btTransform at = impl.queryPose(*state);
+    btVector3 otherLow, otherHigh;
+    rb.getCollisionShape()->getAabb(at, otherLow, otherHigh);
+    if (!TestAabbAgainstAabb2(low, high, otherLow, otherHigh)) continue;
+    const btCollisionObjectWrapper a(nullptr, &shape, &probe, pose, -1, -1);
+    const btCollisionObjectWrapper b(nullptr, rb.getCollisionShape(), &rb, at, -1, -1);
+    btCollisionAlgorithm* algorithm = impl.dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) continue;
+    OverlapResult result(&a, &b);
+    algorithm->processCollision(&a, &b, impl.world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    impl.dispatcher.freeCollisionAlgorithm(algorithm);
+    if (result.hit) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void PhysicsWorld::Impl::prepareQuery() {
-  syncPoses();
-  if (boundsStale) {
-    world.updateAabbs();
-    boundsStale = false;
-  }
+// Where the step would put the body, read without putting it there: what
+// syncPose writes when it would write, else Bullet's own pose. A query that
+// wrote it would leave traces the next step sees (the pose's basis as given
+// rather than as integrated, the velocity taken for interpolation), and the
+// game would play differently for having asked.
+btTransform PhysicsWorld::Impl::queryPose(const BodyState& s) const {
+  const GameObject& o = *s.object;
+  const btTransform& now = s.rb->getWorldTransform();
+  if (!o.parent() && !s.carrier && o.poseRevision() == s.revision) return now;
+  const Vec3 p = o.position();
+  const Quat q = o.rotation();
+  if (p == s.position && q == s.rotation) return now;
+  return btTransform(toBt(q), toBt(p));
 }
 
 namespace {
@@ -82,30 +114,29 @@ struct Ray {
         toPose(btQuaternion::getIdentity(), to) {}
   // Test one body; true when it is met closer than anything before. A ray that
   // needs only whether it meets something (`any`) may skip Bullet's cast.
-  bool test(const btRigidBody& rb, bool any = false) {
+  bool test(const btRigidBody& rb, const btTransform& pose, bool any = false) {
     const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
     if (!proxy || !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return false;
     const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
     btVector3 low, high, normal;
-    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), low, high);
+    rb.getCollisionShape()->getAabb(pose, low, high);
     btScalar reach = callback.m_closestHitFraction;
     if (!btRayAabb(from, to, low - slack, high + slack, reach, normal)) return false;
-    if (any && surelyMeets(rb)) return true;
+    if (any && surelyMeets(rb, pose)) return true;
     // A hit is taken only when it is closer, so the closest fraction moves exactly when one is.
     const btScalar closest = callback.m_closestHitFraction;
     btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btRigidBody*>(&rb), rb.getCollisionShape(),
-                                    rb.getWorldTransform(), callback);
+                                    pose, callback);
     return callback.m_closestHitFraction != closest;
   }
   // Whether the ray surely meets the body, as Bullet's cast would find: it
   // starts well outside a box and runs well into it. (A ray meets a box's
   // sharp corners, margin included; only contacts round them.) Other shapes
   // and near cases are left to the cast.
-  bool surelyMeets(const btRigidBody& rb) const {
+  bool surelyMeets(const btRigidBody& rb, const btTransform& pose) const {
     const btCollisionShape* shape = rb.getCollisionShape();
     if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const auto& box = *static_cast<const btBoxShape*>(shape);
-    const btTransform& pose = rb.getWorldTransform();
     const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
     const btVector3 outer = box.getHalfExtentsWithMargin();
     if (btFabs(a.x()) <= outer.x() + kSureMargin && btFabs(a.y()) <= outer.y() + kSureMargin &&
@@ -142,9 +173,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
                            bool hitTriggers) const {
   const float length = rayLength(direction, maxDistance);
   if (length == 0.0f) return false;
-  impl_->syncPoses();  // this frame's poses in
   Ray ray(origin, direction, length, hitTriggers);
-  for (const auto& state : impl_->states) ray.test(*state->rb);
+  for (const auto& state : impl_->states) ray.test(*state->rb, impl_->queryPose(*state));
   const RayCallback& callback = ray.callback;
   if (!callback.hasHit()) return false;
   hit.collider = static_cast<BodyState*>(callback.m_collisionObject->getUserPointer())->collider;
@@ -156,18 +186,14 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 // Whether any collider is met does not hang on the order they are tested in:
 // the one the last ray met is likely met again, so it goes first.
-// Each collider's pose is brought in just before it is tested: the ray often
-// ends at the first, and the step brings in the rest.
+// Each collider's pose is read just before it is tested: the ray often ends at the first.
 bool PhysicsWorld::raycastAny(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers) const {
   const float length = rayLength(direction, maxDistance);
   if (length == 0.0f) return false;
   Ray ray(origin, direction, length, hitTriggers);
   Impl& impl = *impl_;
   const auto& states = impl.states;
-  auto test = [&](std::size_t i) {
-    impl.syncPose(*states[i]);
-    return ray.test(*states[i]->rb, true);
-  };
+  auto test = [&](std::size_t i) { return ray.test(*states[i]->rb, impl.queryPose(*states[i]), true); };
   std::size_t& first = impl.anyRayFirst;
   if (first < states.size() && test(first)) return true;
   for (std::size_t i = 0; i < states.size(); ++i) {

@@ -45,11 +45,9 @@ void PhysicsWorld::Impl::syncPose(BodyState& s) {
         rb.setCenterOfMassTransform(pose);  // keeps the velocity
       }
       rb.activate(true);
-      boundsStale = true;  // the step updates the bounds of moving bodies
       break;
     case MotionKind::Kinematic:
       rb.setWorldTransform(pose);  // its velocity comes from the move, at the next step
-      boundsStale = true;
       break;
     case MotionKind::Static:
       rb.setWorldTransform(pose);
@@ -109,7 +107,6 @@ void PhysicsWorld::Impl::step(float dt) {
   // maxSubSteps 0: exactly one step of dt, after which Bullet clears the forces.
   triggerTouches.clear();
   world.stepSimulation(dt, 0);
-  boundsStale = true;  // Bullet computes them before it moves the bodies
   writeBack();
   gatherEvents();
 }

@@ -150,8 +150,8 @@ struct PhysicsWorld::Impl {
   void syncPoses();
   void syncPose(BodyState& s);
   void setGravity(const Vec3& g);
-  // Before a query: this frame's poses in, and bounds that match the last step's motion.
-  void prepareQuery();
+  // Where the next step will find the body's object, for queries: read, never written.
+  btTransform queryPose(const BodyState& s) const;
 
   // ---- pair rules ----
   bool mayCollide(const BodyState& a, const BodyState& b) const;
@@ -183,7 +183,6 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextId = 0;
   std::unordered_map<std::string, std::uint64_t> tagBits;  // tags named by some rule
   bool tagBitsFullReported = false;
-  bool boundsStale = false;  // Bullet computes bounds before it moves the bodies
   unsigned long seenRuleWrites = ~0ul;  // tag changes and named field writes at the last rule check
 
   std::vector<Touch> touching;  // after the last step, sorted by key

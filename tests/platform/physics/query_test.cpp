@@ -1,6 +1,12 @@
 // Ray casts and overlap tests.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "physics_fixture.h"
+#include "platform/install/install_platform.h"
 
 namespace tw::test {
 namespace {
@@ -226,6 +232,77 @@ TEST_F(Queries, OverlapTestsAndTriggers) {
   // A capsule lying along X from 1 to 3, radius 0.2, reaches the sphere only when it dips to 0.69.
   EXPECT_FALSE(world().checkCapsule(Vec3(1, 0, 0), Vec3(3, 0, 0), 0.2f));
   EXPECT_TRUE(world().checkCapsule(Vec3(0.69f, 0, 0), Vec3(3, 0, 0), 0.2f));
+}
+
+// The bits of every body's pose and velocity after two seconds of a small raft
+// scene: a kinematic board bobbing, the player's capsule walking on it with a
+// sphere and a crate beside it. Between every two steps game code moves and
+// turns each body away and back; with `query`, rays and overlap tests are
+// asked while they are away. (Writing the pose a query reads into Bullet
+// leaves the intermediate pose behind: the step then puts the final pose in
+// afresh, its turn rebuilt from the quaternion, where the unqueried world
+// keeps the turn it integrated.)
+std::vector<std::uint32_t> playBobbingRaft(bool query) {
+  Engine engine;
+  installPlatform(engine);
+  Scene& scene = engine.scene();
+  auto add = [&](const char* name, ColliderShape shape, const Vec3& pos, const Vec3& scale, bool kinematic) {
+    GameObject& o = scene.create(name);
+    o.setPosition(pos);
+    o.setLocalScale(scale);
+    o.add<Rigidbody>([&](Rigidbody& r) { r.isKinematic = kinematic; });
+    o.add<Collider>([&](Collider& c) { c.shape = shape; });
+    return &o;
+  };
+  GameObject* board = add("board", ColliderShape::Box, Vec3(0, -0.2f, 0), Vec3(6, 0.4f, 6), true);
+  GameObject* player = add("player", ColliderShape::Capsule, Vec3(0, 1.0f, 0), Vec3(0.6f, 1, 0.6f), false);
+  player->get<Rigidbody>()->setConstraints(kFreezeRotation);
+  GameObject* bodies[] = {player, add("ball", ColliderShape::Sphere, Vec3(1.5f, 0.3f, 0.5f), Vec3(0.6f), false),
+                          add("crate", ColliderShape::Box, Vec3(-1.5f, 0.3f, -0.5f), Vec3(0.6f), false)};
+  for (int frame = 0; frame < 100; ++frame) {
+    board->setPosition(Vec3(0, -0.2f + 0.05f * std::sin(0.2f * float(frame)), 0));
+    player->setRotation(glm::angleAxis(0.03f, kUp) * player->rotation());
+    player->get<Rigidbody>()->setVelocity(player->forward() * 1.5f);
+    for (GameObject* o : bodies) {
+      const Vec3 p = o->position();
+      const Quat q = o->rotation();
+      o->setPosition(p + Vec3(0.3f, 0.1f, 0));
+      o->setRotation(glm::angleAxis(0.5f, kUp) * q);
+      if (query) {
+        PhysicsWorld& world = PhysicsWorld::current();
+        RayHit hit;
+        world.raycast(o->position() + Vec3(0, 3, 0), -kUp, 6, hit);
+        world.raycastAny(o->position() + Vec3(0, 3, 0), -kUp, 6);
+        world.checkSphere(o->position(), 0.3f);
+        world.checkCapsule(o->position(), o->position() + Vec3(0, 1, 0), 0.3f);
+      }
+      o->setPosition(p);
+      o->setRotation(q);
+    }
+    engine.frame(0.02f);  // one physics step a frame
+  }
+  std::vector<std::uint32_t> bits;
+  auto keep = [&](const float* v, int n) {
+    for (int i = 0; i < n; ++i) bits.push_back(std::bit_cast<std::uint32_t>(v[i]));
+  };
+  for (GameObject* o : bodies) {
+    const Vec3 p = o->position(), v = o->get<Rigidbody>()->velocity(), w = o->get<Rigidbody>()->angularVelocity();
+    const Quat q = o->rotation();
+    keep(&p.x, 3);
+    keep(&q.x, 4);
+    keep(&v.x, 3);
+    keep(&w.x, 3);
+  }
+  return bits;
+}
+
+TEST_F(Queries, AQueriedWorldStepsBitForBitAsAnUnqueriedOne) {
+  const std::vector<std::uint32_t> plain = playBobbingRaft(false);
+  EXPECT_EQ(playBobbingRaft(true), plain);
+  // The player walked on the board, standing.
+  const Vec3 at(std::bit_cast<float>(plain[0]), std::bit_cast<float>(plain[1]), std::bit_cast<float>(plain[2]));
+  EXPECT_GT(glm::length(Vec3(at.x, 0, at.z)), 1.0f);
+  EXPECT_NEAR(at.y, 1.0f, 0.1f);
 }
 
 }  // namespace
