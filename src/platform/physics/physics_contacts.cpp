@@ -27,10 +27,21 @@ void PhysicsWorld::Impl::gatherEvents() {
   }
   auto before = [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.trigger < y.trigger; };
   auto same = [](const Touch& x, const Touch& y) { return x.key == y.key && x.trigger == y.trigger; };
+  auto add = [&](EventKind kind, const Touch& t) { events.push_back(PhysicsEvent{kind, t.a->collider, t.b->collider}); };
+
+  // Most steps find the same touches in the same order as the last (manifolds
+  // and pairs keep their places): then nothing began or ended, and the sorted
+  // list is the one already kept.
+  if (lastFoundKept && std::equal(scratch.begin(), scratch.end(), lastFound.begin(), lastFound.end(), same)) {
+    for (const Touch& t : touching)
+      if (!t.trigger) add(EventKind::ContactPersist, t);
+    return;
+  }
+  lastFound = scratch;
+  lastFoundKept = true;
   std::sort(scratch.begin(), scratch.end(), before);
   scratch.erase(std::unique(scratch.begin(), scratch.end(), same), scratch.end());
 
-  auto add = [&](EventKind kind, const Touch& t) { events.push_back(PhysicsEvent{kind, t.a->collider, t.b->collider}); };
   std::size_t i = 0, j = 0;
   while (i < touching.size() || j < scratch.size()) {
     if (j == scratch.size() || (i < touching.size() && before(touching[i], scratch[j]))) {

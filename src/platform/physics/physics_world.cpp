@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::removeCollider(BodyState& s, bool reportLeaves) {
     if (t.trigger && reportLeaves) leaves.push_back(PhysicsEvent{EventKind::TriggerLeave, t.a->collider, t.b->collider});
   }
   std::erase_if(touching, [&](const Touch& t) { return t.a == &s || t.b == &s; });
+  lastFoundKept = false;
   for (auto& other : states)
     if (other->carrier == s.object) other->carrier = nullptr;
   world.removeRigidBody(s.rb.get());

@@ -189,6 +189,10 @@ struct PhysicsWorld::Impl {
   // Box trigger pairs found touching in this step (they keep no manifold).
   std::vector<std::pair<BodyState*, BodyState*>> triggerTouches;
   std::vector<Touch> scratch;
+  // The last step's touches in the order they were found, while `touching` is
+  // still what they sort to (taking a collider out changes it).
+  std::vector<Touch> lastFound;
+  bool lastFoundKept = false;
   std::vector<PhysicsEvent> events;       // of the last step
   std::vector<PhysicsEvent> dispatching;  // being handed out
   bool inDispatch = false;

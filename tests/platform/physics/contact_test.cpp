@@ -91,6 +91,30 @@ TEST_P(RestingContact, BeginsOnceAndPersistsEveryStep) {
 INSTANTIATE_TEST_SUITE_P(Shapes, RestingContact,
                          ::testing::Values(ColliderShape::Sphere, ColliderShape::Capsule, ColliderShape::Box));
 
+// Steps that find the same touches as the last are settled from the last
+// step's list; a collider taken out changes that list. Here one box is taken
+// out and, in the same frame, the other lifted clear: the next step finds no
+// touch at all, and the lifted box's contact must still end, once.
+TEST_F(Contacts, AContactEndsWhenItsStepAlsoLostAColliderTakenOut) {
+  floor();
+  GameObject& a = body("a", ColliderShape::Box, Vec3(-3, 0.5f, 0));
+  GameObject& b = body("b", ColliderShape::Box, Vec3(3, 0.5f, 0));
+  steps(20);
+  ASSERT_EQ(probe(b).changes(), Strings{"begin"});
+  const int persists = probe(b).count("persist");
+  steps(5);
+  EXPECT_EQ(probe(b).count("persist"), persists + 5) << "resting: one persist a step";
+  col(a).setEnabled(false);
+  b.setPosition(Vec3(3, 10, 0));
+  steps(1);
+  EXPECT_EQ(probe(b).changes(), (Strings{"begin", "end"}));
+  EXPECT_EQ(probe(b).count("persist"), persists + 5);
+  b.setPosition(Vec3(3, 0.5f, 0));
+  rb(b).setVelocity(Vec3(0));
+  steps(3);
+  EXPECT_EQ(probe(b).changes(), (Strings{"begin", "end", "begin"})) << "and begins again when put back";
+}
+
 TEST_F(Contacts, ExcludingIsIdempotentAndOneRestoreUndoesIt) {
   GameObject& ground = floor();
   GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 2, 0));
