@@ -91,6 +91,46 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   }
 }
 
+// A static body's bounds follow from its pose and shape alone. While both are
+// as they were and the broadphase still holds those bounds in its moving set,
+// what Bullet's update would do comes down to putting the proxy at the head
+// of this stage's list: done here as btDbvtBroadphase::setAabb does it, so
+// that the broadphase goes on exactly as before.
+void DynamicsWorld::updateAabbs() {
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    if (!o->isStaticObject()) {
+      updateSingleAabb(o);
+      continue;
+    }
+    BodyState& s = *stateOf(o);
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!s.boundsKept || proxy->stage == btDbvtBroadphase::STAGECOUNT || proxy->m_aabbMin != s.boundsMin ||
+        proxy->m_aabbMax != s.boundsMax || !(o->getWorldTransform() == s.boundsPose) ||
+        !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(s.boundsMin, s.boundsMax))) {
+      updateSingleAabb(o);
+      s.boundsKept = true;
+      s.boundsPose = o->getWorldTransform();
+      s.boundsMin = proxy->m_aabbMin;
+      s.boundsMax = proxy->m_aabbMax;
+      continue;
+    }
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& list = broadphase.m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else list = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    btDbvtProxy*& current = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    proxy->stage = broadphase.m_stageCurrent;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = current;
+    if (current) current->links[0] = proxy;
+    current = proxy;
+  }
+}
+
 void PhysicsWorld::Impl::step(float dt) {
   fixedDt = dt;
   // A tag or an ignore list changes only through setTag, setIgnoredTags (which

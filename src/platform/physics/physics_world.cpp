@@ -142,6 +142,7 @@ void PhysicsWorld::Impl::buildShape(BodyState& s) {
   s.shapeKind = c.shape;
   s.size = c.size;
   s.scale = s.objectScale;
+  s.boundsKept = false;
   const Vec3 d = glm::max(glm::abs(c.size * s.scale), Vec3(1e-3f));
   switch (c.shape) {
     case ColliderShape::Box: {

@@ -70,6 +70,12 @@ struct BodyState {
   btScalar keepLinear = 1, keepAngular = 1;
   btScalar keptLinearDamping = -1, keptAngularDamping = -1, keptStep = -1;
 
+  // A static body's bounds as last worked out, and the pose and shape they
+  // were worked out for (see DynamicsWorld::updateAabbs).
+  bool boundsKept = false;
+  btTransform boundsPose;
+  btVector3 boundsMin, boundsMax;
+
   // The pose last exchanged with the object.
   unsigned long revision = 0;
   Vec3 position{0.0f};
@@ -127,6 +133,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // Bullet's damping and motion prediction, with each body's damping factors
   // kept between steps instead of two powers taken a body a step.
   void predictUnconstraintMotion(btScalar dt) override;
+
+ public:
+  // Bullet's bounds update, less working out again the bounds of a static
+  // body that has not moved since (a static body wakes when its pairs are
+  // refreshed, and Bullet updates every awake body).
+  void updateAabbs() override;
 };
 
 struct PhysicsWorld::Impl {
