@@ -61,16 +61,24 @@ btScalar nearestOnSegment(const btVector3& a, const btVector3& d, const btVector
 }
 
 struct RoundBoxResult {
-  btVector3 normal;  // from the box towards the capsule, world
+  btVector3 normal;  // from the box towards the round shape, world
   btVector3 onBox;   // world
   btScalar distance;  // below 0: how deep they overlap
 };
 
-RoundBoxResult roundBox(const btCapsuleShape& capsule, const btTransform& tc, const btBoxShape& box, const btTransform& tb) {
+// A sphere is a capsule whose segment is a point.
+RoundBoxResult roundBox(const btConvexShape& round, const btTransform& tc, const btBoxShape& box, const btTransform& tb) {
   const btVector3 core = box.getHalfExtentsWithoutMargin();
   const btScalar margin = box.getMargin();
-  const btScalar radius = capsule.getRadius();
-  const btVector3 axis = tc.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  btScalar radius;
+  btVector3 axis(0, 0, 0);
+  if (round.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(round);
+    radius = capsule.getRadius();
+    axis = tc.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  } else {
+    radius = static_cast<const btSphereShape&>(round).getRadius();
+  }
   // The segment in the box's frame.
   const btVector3 a = tb.invXform(tc.getOrigin() - axis);
   const btVector3 b = tb.invXform(tc.getOrigin() + axis);
@@ -128,7 +136,7 @@ class RoundBoxAlgorithm : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* rw = roundFirst ? w0 : w1;
     const btCollisionObjectWrapper* bw = roundFirst ? w1 : w0;
     const RoundBoxResult r =
-        roundBox(*static_cast<const btCapsuleShape*>(rw->getCollisionShape()), rw->getWorldTransform(),
+        roundBox(*static_cast<const btConvexShape*>(rw->getCollisionShape()), rw->getWorldTransform(),
                  *static_cast<const btBoxShape*>(bw->getCollisionShape()), bw->getWorldTransform());
     // The point and normal belong to the manifold's second body.
     if (manifold_->getBody1() == bw->getCollisionObject())
@@ -166,8 +174,10 @@ RoundBoxCreateFunc createRoundBox;
 }  // namespace
 
 void useRoundBoxContacts(btCollisionDispatcher& dispatcher) {
-  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &createRoundBox);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &createRoundBox);
+  for (const int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+    dispatcher.registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &createRoundBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &createRoundBox);
+  }
 }
 
 }  // namespace tw

@@ -1,4 +1,4 @@
-// The capsule-box contact against Bullet's general convex test for the same poses.
+// The sphere-box and capsule-box contact against Bullet's general convex test for the same poses.
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -59,6 +59,7 @@ struct Case {
 
 TEST(RoundBoxContact, MatchesBulletsConvexTestInBothOrders) {
   const btCapsuleShape player(0.5f, 1.0f);  // 1 between the caps' centres
+  const btSphereShape hook(0.25f);
   const btVector3 tile(2.0f, 0.2f, 2.0f);  // a raft piece
   const Case cases[] = {
       {"resting on the face", &player, tile, 0.04f, pose({0, 0, 0}), pose({0.3f, 1.19f, -0.4f}), false},
@@ -79,6 +80,16 @@ TEST(RoundBoxContact, MatchesBulletsConvexTestInBothOrders) {
       {"out of reach", &player, tile, 0.04f, pose({0, 0, 0}), pose({0.0f, 1.23f, 0.0f}), false},
       {"lying down", &player, tile, 0.04f, pose({0, 0, 0}), pose({0.2f, 0.69f, 0.3f}, {0, 0, 1}, SIMD_HALF_PI), true},
       {"into the core", &player, tile, 0.04f, pose({0, 0, 0}), pose({0.4f, 0.61f, 0.1f}), false},
+      {"sphere on the face", &hook, tile, 0.04f, pose({0, 0, 0}), pose({0.5f, 0.44f, 0.3f}), false},
+      {"sphere beside the top edge", &hook, tile, 0.04f, pose({0, 0, 0}), pose({2.15f, 0.33f, 0.0f}), false},
+      {"sphere beside the corner", &hook, tile, 0.04f, pose({0, 0, 0}), pose({2.1f, 0.3f, 2.1f}), false},
+      {"sphere on a turned crate", &hook, {0.4f, 0.3f, 0.5f}, 0.04f, pose({0, 0, 0}, {1, 1, 0}, 0.6f),
+       pose({0.5f, 0.45f, 0.1f}), false},
+      {"sphere on a thin board", &hook, {0.5f, 0.05f, 0.5f}, 0.0125f, pose({0, 0, 0}, {0, 1, 0}, 0.4f),
+       pose({0.3f, 0.29f, 0.2f}), false},
+      {"sphere just separated", &hook, tile, 0.04f, pose({0, 0, 0}), pose({0.0f, 0.465f, 0.0f}), false},
+      {"sphere out of reach", &hook, tile, 0.04f, pose({0, 0, 0}), pose({0.0f, 0.48f, 0.0f}), false},
+      {"sphere into the core", &hook, tile, 0.04f, pose({0, 0, 0}), pose({1.5f, 0.1f, 0.5f}), false},
   };
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher bullet(&config);
