@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/render/impostor_shaders.h"
 #include "app/render/renderer_meshes.h"
 #include "app/render/shadow_outline.h"
 
@@ -424,6 +425,7 @@ bool Renderer::init(ShaderDialect dialect) {
   }
   glBindVertexArray(0);
   batch_.init(meshes_);
+  impostors_.init();
   gl_.forget();
   gl_.forgetUniforms();
   ready_ = true;
@@ -435,8 +437,9 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   flat_.id = linkProgram(dialect, {kFlat, kCameraUniform, kFogFunction, kShapeVertex}, {kFlatFragment}, "flat");
   sea_.id = linkProgram(dialect, {kReflects, kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
   skyProgram_ = linkProgram(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
-  if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_) return false;
-  for (Program* p : {&shape_, &flat_, &sea_}) {
+  impostor_.id = linkProgram(dialect, {kImpostorVertex}, {kCameraUniform, kFogFunction, kLighting, kImpostorFragment}, "impostor");
+  if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_ || !impostor_.id) return false;
+  for (Program* p : {&shape_, &flat_, &sea_, &impostor_}) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->color = glGetUniformLocation(p->id, "uColor");
     p->alpha = glGetUniformLocation(p->id, "uAlpha");
@@ -450,6 +453,7 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
     p->farClip = glGetUniformLocation(p->id, "uFarClip");
   }
   shapePixelRay_ = glGetUniformLocation(shape_.id, "uPixelRay");
+  impostorPixelRay_ = glGetUniformLocation(impostor_.id, "uPixelRay");
   seaCentre_ = glGetUniformLocation(sea_.id, "uCentre");
   seaExtent_ = glGetUniformLocation(sea_.id, "uExtent");
   seaTime_ = glGetUniformLocation(sea_.id, "uTime");
@@ -471,12 +475,13 @@ void Renderer::shutdown() {
   for (Mesh& m : meshes_) release(m.vao, m.vbo, m.ebo);
   seaGrid_.release();
   batch_.release();
+  impostors_.release();
   GLuint none = 0;
   release(lineVao_, lineVbo_, none);
   release(shadowVao_, shadowVbo_, none);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
-  for (GLuint* p : {&shape_.id, &flat_.id, &sea_.id, &skyProgram_}) {
+  for (GLuint* p : {&shape_.id, &flat_.id, &sea_.id, &impostor_.id, &skyProgram_}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }
@@ -615,7 +620,13 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   gl_.uniform(shape_.specular, 0.15f);
   gl_.uniform(shapePixelRay_, pixelRay(invViewProj, eye, width, height));
   gl_.setPass(DrawPass::Shapes);
-  drawItems();
+  drawItems(eye);
+  if (!impostors_.empty()) {
+    setCommonUniforms(impostor_, viewProj, eye, farClip, settings);
+    gl_.uniform(impostor_.specular, 0.15f);
+    gl_.uniform(impostorPixelRay_, pixelRay(invViewProj, eye, width, height));
+    impostors_.draw(gl_);
+  }
   gl_.enable(GL_CULL_FACE, false);  // lines, the sea and the sky are seen from either side
   setCommonUniforms(flat_, viewProj, eye, farClip, settings);
   drawLines(scene);
@@ -736,10 +747,25 @@ void Renderer::collectParticles(Scene& scene, double time) {
   }
 }
 
-// Each mesh in one instanced draw.
-void Renderer::drawItems() {
+// Each mesh in one instanced draw; spheres, capsules and cylinders (but for the
+// particles' blobs) go to the impostors, drawn after them by the caller.
+void Renderer::drawItems(const Vec3& eye) {
   batch_.clear();
-  for (const Item& item : items_) batch_.add(item.mesh, item.model, item.color);
+  impostors_.clear();
+  for (const Item& item : items_) {
+    if (!roundImpostors) {
+      batch_.add(item.mesh, item.model, item.color);
+      continue;
+    }
+    switch (item.mesh) {
+      case MeshKind::Sphere:
+      case MeshKind::SmallSphere: impostors_.add(ImpostorBatch::Round::Sphere, item.model, item.color, eye); break;
+      case MeshKind::Capsule:
+      case MeshKind::SmallCapsule: impostors_.add(ImpostorBatch::Round::Capsule, item.model, item.color, eye); break;
+      case MeshKind::Cylinder: impostors_.add(ImpostorBatch::Round::Cylinder, item.model, item.color, eye); break;
+      default: batch_.add(item.mesh, item.model, item.color);
+    }
+  }
   batch_.draw(meshes_, gl_);
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/render/clip_clock.h"
 #include "app/render/gl_program.h"
+#include "app/render/impostor_batch.h"
 #include "app/render/instance_batch.h"
 #include "app/render/looks.h"
 #include "app/render/renderer_state.h"
@@ -54,6 +55,10 @@ class Renderer {
   // drawn last, into what nothing else covered.
   bool skyFirstWhereAlike = true;
 
+  // Whether spheres, capsules and cylinders are ray-cast in their boxes
+  // (see ImpostorBatch); off, they are drawn as meshes like every other shape.
+  bool roundImpostors = true;
+
   // What the last frame of the 3D view asked of OpenGL: draw calls, state
   // changes and uniform uploads (the HUD's not counted).
   const DrawCounts& lastCounts() const { return counts_; }
@@ -79,13 +84,16 @@ class Renderer {
   bool buildPrograms(ShaderDialect dialect);
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
-  void drawItems();
+  void drawItems(const Vec3& eye);
   void drawShadows(float seaLevel);
   void drawLines(Scene& scene);
   void setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                          const RenderSettings& settings);
 
   Program shape_, flat_, sea_;  // lit shapes, plain colours (lines, shadows), the sea
+  Program impostor_;            // spheres and capsules, ray-cast
+  GLint impostorPixelRay_ = -1;
+  ImpostorBatch impostors_;
   GLuint skyProgram_ = 0;
   GLint skyInvViewProj_ = -1, skyEye_ = -1, skyCorners_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
   GLuint emptyVao_ = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <cstdlib>
 #include <set>
@@ -170,6 +171,130 @@ TEST_F(RendererEs, DrawingTheSkyFirstGivesThePictureDrawingItLastGives) {
     EXPECT_LE(most, 1);
     EXPECT_LE(differ, kWide * kHigh / 100);
   }
+  renderer.shutdown();
+}
+
+// Pixels of a view whose colour, drawn with round shapes ray-cast in their
+// boxes, is off by more than a few levels from their meshes' picture.
+int castAgainstMesh(Renderer& renderer, Scene& scene, const RenderSettings& settings, int wide, int high) {
+  std::vector<unsigned char> cast(std::size_t(wide) * high * 4), mesh(cast.size());
+  for (auto [impostors, rgba] : {std::pair{true, &cast}, std::pair{false, &mesh}}) {
+    renderer.roundImpostors = impostors;
+    renderer.draw(scene, settings, 0.0, wide, high);
+    glReadPixels(0, 0, wide, high, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+  }
+  renderer.roundImpostors = true;
+  int differ = 0;
+  for (std::size_t i = 0; i < cast.size(); i += 4) {
+    int most = 0;
+    for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(cast[i + c]) - int(mesh[i + c])));
+    differ += most > 6;
+  }
+  return differ;
+}
+
+// Round shapes ray-cast in their boxes give the picture their meshes give, but
+// at the rims, where the true outline lies up to a pixel outside the mesh's:
+// stretched and turned, mirrored, cutting into each other (their depths), seen
+// from far, from close up and from inside one's box, in a fog.
+TEST_F(RendererEs, RoundShapesCastInTheirBoxesLookAsTheirMeshesDo) {
+  ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
+  constexpr int kWide = kSize, kHigh = kSize * 3 / 4;
+  struct Part {
+    ShapeKind shape;
+    Vec3 at, euler, scale;
+  };
+  const Part parts[] = {{ShapeKind::Sphere, {0.0f, 1.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 1.2f, 1.6f}},
+                        {ShapeKind::Sphere, {0.8f, 1.5f, 4.2f}, {20.0f, 40.0f, 0.0f}, {1.4f, 1.4f, 0.8f}},
+                        {ShapeKind::Sphere, {-1.6f, 0.8f, 3.0f}, {0.0f, 0.0f, 0.0f}, {-0.9f, 0.9f, 0.9f}},
+                        {ShapeKind::Capsule, {2.2f, 1.0f, 3.0f}, {0.0f, 0.0f, 35.0f}, {0.6f, 0.8f, 0.6f}},
+                        {ShapeKind::Cylinder, {-2.6f, 1.6f, 5.0f}, {70.0f, 10.0f, 0.0f}, {0.5f, 1.5f, 0.5f}},
+                        {ShapeKind::Cylinder, {0.0f, 0.3f, 4.0f}, {0.0f, 0.0f, 0.0f}, {3.0f, 0.2f, 3.0f}}};
+  for (const Part& part : parts) {
+    GameObject& o = scene().create("part");
+    o.setPosition(part.at);
+    o.setRotation(fromEuler(part.euler));
+    o.setLocalScale(part.scale);
+    o.add<MeshShape>([&](MeshShape& m) {
+      m.shape = part.shape;
+      m.color = Vec3(0.8f, 0.4f, 0.2f);
+    });
+  }
+  GameObject& eye = scene().create("camera");
+  eye.add<Camera>();
+  RenderSettings settings;
+  settings.fog = true;
+  settings.fogDensity = 0.02f;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  struct View {
+    Vec3 from, at;
+  };
+  const View views[] = {{{0.0f, 2.0f, -4.0f}, {0.0f, 1.0f, 4.0f}},     {{3.0f, 6.0f, -2.0f}, {0.0f, 1.0f, 4.0f}},
+                        {{0.0f, 1.2f, -16.0f}, {0.0f, 1.0f, 4.0f}},    {{-0.85f, 0.5f, 3.35f}, {0.0f, 1.0f, 4.0f}},
+                        {{-1.8f, 0.4f, 3.0f}, {0.0f, 1.0f, 4.0f}},     {{0.0f, -3.0f, 4.0f}, {0.0f, 1.0f, 4.01f}}};
+  for (const View& v : views) {
+    SCOPED_TRACE(testing::Message() << "from " << v.from.x << " " << v.from.y << " " << v.from.z);
+    eye.setPosition(v.from);
+    eye.lookAt(v.at);
+    // Those must be rim pixels, under one in 120 of the picture (a box's own
+    // depth instead of the hit's, or normals turned by the wrong matrix, give more).
+    EXPECT_LE(castAgainstMesh(renderer, scene(), settings, kWide, kHigh), kWide * kHigh / 120);
+  }
+  // The shapes pass counts a box's dozen triangles for each shape cast (the
+  // figure --bench prints), not its mesh's.
+  renderer.draw(scene(), settings, 0.0, kWide, kHigh);
+  EXPECT_EQ(renderer.lastCounts().triangles[int(DrawPass::Shapes)], long(12 * std::size(parts)));
+  renderer.shutdown();
+}
+
+// One shape at a time where the ray-casting is delicate: rays along a
+// capsule's or a cylinder's axis (end on, from outside), rays grazing a flat
+// cap or a capsule's side, the eye in a shape's box but outside the shape, and
+// the eye inside the shape, where every face of the culled mesh is turned away
+// and nothing shows (not the inside of a far cap).
+TEST_F(RendererEs, RoundShapesCastEndOnGrazedOrFromInsideShowWhatTheirMeshesShow) {
+  ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
+  constexpr int kWide = kSize, kHigh = kSize * 3 / 4;
+  GameObject& shape = scene().create("shape");
+  shape.setPosition({0.0f, 1.0f, 4.0f});
+  shape.add<MeshShape>([](MeshShape& m) { m.color = Vec3(0.8f, 0.4f, 0.2f); });
+  GameObject& eye = scene().create("camera");
+  eye.add<Camera>();
+  Renderer renderer;
+  ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  // Turned a quarter about x, a long shape's axis lies along z, from z 2 to 6 at scale 2.
+  const Vec3 alongZ{90.0f, 0.0f, 0.0f}, upright{0.0f, 0.0f, 0.0f};
+  struct Case {
+    const char* what;
+    ShapeKind kind;
+    Vec3 euler, scale, from, at;
+  };
+  const Case cases[] = {
+      {"capsule end on", ShapeKind::Capsule, alongZ, {2, 2, 2}, {0.3f, 1.0f, -3.0f}, {0.3f, 1.0f, 10.0f}},
+      {"cylinder end on", ShapeKind::Cylinder, alongZ, {2, 2, 2}, {0.3f, 1.0f, -3.0f}, {0.3f, 1.0f, 10.0f}},
+      {"cylinder's cap grazed", ShapeKind::Cylinder, upright, {3.0f, 0.2f, 3.0f}, {0.0f, 1.2f, -2.0f}, {0.0f, 1.2f, 4.0f}},
+      {"capsule's side grazed", ShapeKind::Capsule, alongZ, {1, 3, 1}, {0.7f, 1.1f, -1.0f}, {0.4f, 1.0f, 4.0f}},
+      {"in a capsule's box", ShapeKind::Capsule, upright, {2, 2, 2}, {0.9f, 2.9f, 3.1f}, {0.0f, 1.0f, 4.0f}},
+      {"in a capsule's band, along it", ShapeKind::Capsule, alongZ, {2, 2, 2}, {0.4f, 1.0f, 4.5f}, {0.4f, 1.0f, 10.0f}},
+      {"in a capsule's band, aslant", ShapeKind::Capsule, alongZ, {2, 2, 2}, {0.4f, 1.0f, 3.5f}, {0.9f, 1.4f, 10.0f}},
+      {"in a capsule's end", ShapeKind::Capsule, alongZ, {2, 2, 2}, {0.0f, 1.0f, 5.5f}, {0.0f, 0.0f, 2.0f}},
+      {"in a cylinder, along it", ShapeKind::Cylinder, alongZ, {2, 2, 2}, {0.4f, 1.0f, 4.5f}, {0.4f, 1.0f, 10.0f}},
+      {"in a cylinder, aslant", ShapeKind::Cylinder, alongZ, {2, 2, 2}, {-0.4f, 1.0f, 3.5f}, {0.8f, 0.4f, 0.0f}},
+      {"in a sphere", ShapeKind::Sphere, upright, {4, 3, 4}, {0.5f, 1.5f, 4.5f}, {0.0f, 0.0f, 10.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shape.get<MeshShape>()->shape = c.kind;
+    shape.setRotation(fromEuler(c.euler));
+    shape.setLocalScale(c.scale);
+    eye.setPosition(c.from);
+    eye.lookAt(c.at);
+    EXPECT_LE(castAgainstMesh(renderer, scene(), RenderSettings{}, kWide, kHigh), kWide * kHigh / 120);
+  }
+  // The last, with the eye inside, sends nothing at all.
+  renderer.draw(scene(), RenderSettings{}, 0.0, kWide, kHigh);
+  EXPECT_EQ(renderer.lastCounts().triangles[int(DrawPass::Shapes)], 0);
   renderer.shutdown();
 }
 
