@@ -274,11 +274,11 @@ TEST_F(GameScenesTest, FromTheMenuANewGameIsPlayedToAFirstCatch) {
   for (const ResourceKind& k : kResourceKinds)
     if (k.labelTag && store().getInt(k.key) > 0)
       if (GameObject* label = scene().findWithTag(k.labelTag))
-        announced |= label->get<Text>()->text.rfind(k.labelText, 0) == 0;
+        announced |= label->get<Text>()->text().rfind(k.labelText, 0) == 0;
   EXPECT_TRUE(announced);
   ASSERT_TRUE(tap("MenuInventory", "StopTimeWhenrefill"));
   EXPECT_TRUE(shown("inventory window"));
-  EXPECT_EQ(scene().findComponent<MenuInventory>()->BarrelValues->text, std::to_string(store().getInt("barrels")));
+  EXPECT_EQ(scene().findComponent<MenuInventory>()->BarrelValues->text(), std::to_string(store().getInt("barrels")));
   for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 

@@ -61,7 +61,7 @@ TEST_F(GameScenes, OfferASettingsButtonOnlyWhereThereIsASettingsScreen) {
       for (GameObject* o : scene().allObjects()) {
         if (!o->get<Button>()) continue;
         const Text* label = o->get<Text>();
-        if (label && label->text == "Settings") ++settings;
+        if (label && label->text() == "Settings") ++settings;
         if (o->parent() && o->parent()->name() == holder && o->activeSelf())
           held.push_back(o->get<RectTransform>()->rectOn(screen));
       }

@@ -61,7 +61,7 @@ inline float fill(const Ref<Image>& gauge) { return gauge ? static_cast<float>(g
 // The number after the '/' of a "have/need" label, or -1.
 inline int needOf(const Ref<Text>& label) {
   if (!label) return -1;
-  const std::string& t = label->text;
+  const std::string& t = label->text();
   const std::size_t slash = t.find('/');
   if (slash == std::string::npos) return -1;
   int n = -1;

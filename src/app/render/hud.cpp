@@ -333,10 +333,10 @@ void drawHud(Scene& scene, const Vec2& screen, double time, ClipClock& clips, co
       since = time - clips.startedAt(*player, player->played().size(), time);
       if (!isCollectionLabel(*object)) drawPulse(min, max, time, draw);
     }
-    if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text.empty()) {
+    if (const Text* text = object->get<Text>(); text && text->enabled() && !text->text().empty()) {
       // A text that names a control shows how it is worked on the player's device.
-      const std::string filled = namesControls(text->text) ? withPrompts(text->text, words) : std::string();
-      const std::string& said = filled.empty() ? text->text : filled;
+      const std::string filled = namesControls(text->text()) ? withPrompts(text->text(), words) : std::string();
+      const std::string& said = filled.empty() ? text->text() : filled;
       // The text of a panel that holds other elements is its title, along its
       // top edge, clear of what it holds; a button keeps its label centred.
       ImVec2 textMax = max;

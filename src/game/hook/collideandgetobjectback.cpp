@@ -300,7 +300,7 @@ void C::complete() {
     }
     this->*k.caught = false;
     if (Text* label = (this->*k.label).get()) {
-      label->text = std::string(k.resource->labelText) + std::to_string(count);
+      label->show(std::string(k.resource->labelText) + std::to_string(count));
       if (auto* anim = label->gameObject().get<AnimationPlayer>()) anim->play(textanim);
     }
   }

@@ -25,7 +25,7 @@ using M = MenuInventory;
 namespace {
 
 void setText(const Ref<Text>& label, std::string text) {
-  if (Text* t = label.get()) t->text = std::move(text);
+  if (Text* t = label.get()) t->show(std::move(text));
 }
 
 struct Counter {
@@ -174,15 +174,20 @@ void MenuInventory::update() {
   if (storeWatch_.changed()) takeCounts();
   hammerHint();
   if (storeWatch_.changed()) takeCounts();  // the hint was written
-  for (std::size_t i = 0; i < kCounterCount; ++i)
-    if (Text* label = (this->*kCounters[i].label).get()) label->show(std::string_view(shown_[i].text, shown_[i].size));
+  // The labels are looked at only when the counts were taken again or some
+  // label changed since they were last shown (a text written over shows the count again).
+  if (countsTaken_ || Text::changes() != labelChanges_) {
+    for (std::size_t i = 0; i < kCounterCount; ++i)
+      if (Text* label = (this->*kCounters[i].label).get()) label->show(std::string_view(shown_[i].text, shown_[i].size));
+    countsTaken_ = false;
+    labelChanges_ = Text::changes();
+  }
   const bool hookOut = InstantiateHook::Fire;
   if (Button* b = HammarWorking.get()) b->interactable = hammerOwned_ && !hookOut;
   if (Button* b = SpearWorking.get()) b->interactable = spearOwned_ && !hookOut;
 }
 
-// The labels' texts and the store's flags, read only when the store changed:
-// a label is still set every frame, so a text written over shows the count again.
+// The labels' texts and the store's flags, read only when the store changed.
 void MenuInventory::takeCounts() {
   for (std::size_t i = 0; i < kCounterCount; ++i) {
     const Counter& c = kCounters[i];
@@ -192,6 +197,7 @@ void MenuInventory::takeCounts() {
     std::memcpy(end, c.suffix, suffix);
     shown.size = static_cast<std::uint8_t>(end - shown.text + static_cast<std::ptrdiff_t>(suffix));
   }
+  countsTaken_ = true;
   hammerOwned_ = PreferenceStore::readCurrent(keys::kHammar) >= 1;
   spearOwned_ = PreferenceStore::readCurrent(keys::kSpear) >= 1;
   hintDone_ = PreferenceStore::readCurrent(keys::kHammart) == 1;

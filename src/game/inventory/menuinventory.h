@@ -96,6 +96,8 @@ class MenuInventory : public Behaviour<MenuInventory> {
   StoreWatch storeWatch_;
   std::array<Shown, kCounterCount> shown_{};
   bool hammerOwned_ = false, spearOwned_ = false, hintDone_ = false;
+  bool countsTaken_ = false;        // taken since the labels were last shown
+  unsigned long labelChanges_ = 0;  // Text::changes() after the labels were last shown
 
   // ---- delayed-call targets ----
   void off();

@@ -19,11 +19,11 @@ bool CountsMetCue::met() const {
     const Text* t = counts[i].get();
     if (!t) return false;
     Reading& r = readings_[i];
-    if (!r.taken || r.text != t->text) {
+    if (!r.taken || r.text != t->text()) {
       int have = 0, need = 0;
       // "0/0" is a row not written yet, not a met one.
-      r.met = std::sscanf(t->text.c_str(), "%d/%d", &have, &need) == 2 && need > 0 && have >= need;
-      r.text = t->text;
+      r.met = std::sscanf(t->text().c_str(), "%d/%d", &have, &need) == 2 && need > 0 && have >= need;
+      r.text = t->text();
       r.taken = true;
     }
     if (!r.met) return false;

@@ -40,7 +40,7 @@ void OffscreenCue::update() {
   }
   if (show) {
     if (RectTransform* r = shown->get<RectTransform>()) r->anchor.x = side < 0.0f ? 0.3f : 0.7f;  // clear of the catch labels and the quest panel
-    if (Text* t = label.get()) t->text = side < 0.0f ? "<< " + name + " <<" : ">> " + name + " >>";
+    if (Text* t = label.get()) t->show(side < 0.0f ? "<< " + name + " <<" : ">> " + name + " >>");
   }
   if (shown->activeSelf() != show) shown->setActive(show);
 }

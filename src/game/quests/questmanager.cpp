@@ -162,6 +162,7 @@ void QuestManager::awake() {
 
 void QuestManager::update() {
   const bool storeChanged = storeWatch_.changed();
+  bool remade = false;
   for (int k = 0; k < kKinds; ++k) {
     const KindSlot& s = slot(k);
     Shown& shown = shown_[k];
@@ -175,10 +176,18 @@ void QuestManager::update() {
       *end++ = '/';
       end = std::to_chars(end, shown.text + sizeof shown.text, shown.need).ptr;
       shown.size = static_cast<std::uint8_t>(end - shown.text);
+      remade = true;
     }
-    const std::string_view text(shown.text, shown.size);
-    for (const Ref<Text>& label : this->*s.labels)
-      if (Text* t = label.get()) t->show(text);
+  }
+  // The labels are looked at only when a row was made again or some label
+  // changed since they were last shown (a text written over shows the row again).
+  if (remade || Text::changes() != labelChanges_) {
+    for (int k = 0; k < kKinds; ++k) {
+      const std::string_view text(shown_[k].text, shown_[k].size);
+      for (const Ref<Text>& label : this->*slot(k).labels)
+        if (Text* t = label.get()) t->show(text);
+    }
+    labelChanges_ = Text::changes();
   }
   if (isQuest(valueOfquest)) {
     for (const Need& n : kQuestRows[valueOfquest].tested) this->*slot(n.kind).need = n.amount;

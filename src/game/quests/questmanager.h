@@ -104,6 +104,7 @@ class QuestManager : public Behaviour<QuestManager> {
   StoreWatch storeWatch_;
   std::array<Shown, kKinds> shown_{};
   int questsDone_ = 0;  // "Quests" as the store held it at the last look
+  unsigned long labelChanges_ = 0;  // Text::changes() after the labels were last shown
 };
 
 }  // namespace tw

@@ -235,6 +235,25 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field the component keeps behind its own reader and setter, so a write
+  // by name goes through the setter like any other.
+  template <class M, class S>
+  ClassBuilder& property(std::string name, const M& (T::*get)() const, void (T::*set)(S)) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [get](const Component* c) { return FieldTraits<M>::read((static_cast<const T*>(c)->*get)()); };
+    f.write = [get, set](Component* c, std::string_view text) {
+      ++detail::t_namedFieldWrites;
+      T& self = *static_cast<T*>(c);
+      M value = (self.*get)();
+      if (!FieldTraits<M>::write(value, text)) return false;
+      (self.*set)(value);
+      return true;
+    };
+    info_.fields_.push_back(std::move(f));
+    return *this;
+  }
+
   // A class-wide (static) field; `initial` is its value when the process starts.
   template <class M>
   ClassBuilder& classField(std::string name, M* variable, M initial = M{}) {

@@ -2,6 +2,12 @@
 
 namespace tw {
 
-void Text::describe(ClassBuilder<Text>& b) { b.field("text", &Text::text).field("fontSize", &Text::fontSize); }
+namespace detail {
+thread_local unsigned long t_labelChanges = 0;
+}  // namespace detail
+
+void Text::describe(ClassBuilder<Text>& b) {
+  b.property("text", &Text::text, &Text::show).field("fontSize", &Text::fontSize);
+}
 
 }  // namespace tw

@@ -40,7 +40,7 @@ GameObject& screen(Scene& scene, const std::string& name, Vec2 canvas, const cha
 
 void label(GameObject& parent, const std::string& name, Vec2 anchor, const char* text, int size = 28) {
   element(parent, name, anchor, Vec2(900.0f, 60.0f)).add<Text>([&](Text& t) {
-    t.text = text;
+    t.show(text);
     t.fontSize = size;
   });
 }
@@ -50,7 +50,7 @@ Button& button(GameObject& parent, const std::string& name, Vec2 anchor, const c
                const char* method) {
   GameObject& o = element(parent, name, anchor, Vec2(260.0f, 64.0f));
   o.add<Image>([&](Image& i) { i.sprite = name; });
-  o.add<Text>([&](Text& t) { t.text = text; });
+  o.add<Text>([&](Text& t) { t.show(text); });
   Button& b = o.add<Button>();
   b.onClick.addListener(menu, "btnsoundeffect");
   if (method) b.onClick.addListener(menu, method);
@@ -151,7 +151,7 @@ StartupGate addStartupGate(Scene& scene, const StartupGateParams& params) {
         });
   auto status = [&](const char* name, const char* text) {
     GameObject& panel = element(connecting, name, Vec2(0.5f, 0.3f), Vec2(600.0f, 60.0f));
-    panel.add<Text>([&](Text& t) { t.text = text; });
+    panel.add<Text>([&](Text& t) { t.show(text); });
     panel.setActive(false);
     return panel.ref();
   };

@@ -34,7 +34,7 @@ HookHud addHookHud(Scene& scene, const HookHudParams& params) {
     r.size = Vec2(120.0f, 120.0f);
   });
   button.add<Image>([](Image& i) { i.sprite = "throw"; });
-  button.add<Text>([](Text& l) { l.text = "Throw"; });
+  button.add<Text>([](Text& l) { l.show("Throw"); });
   out.throwButton = &button.add<Button>();
   // Down the left side, under the vitals and above the joystick, each in a
   // row of its own wide enough for its longest count ("Wooden Plank+12").

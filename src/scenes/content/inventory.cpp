@@ -23,20 +23,20 @@ namespace {
 using M = MenuInventory;
 
 Ref<Text> label(GameObject& parent, std::string name, const Vec2& anchor, const char* text = "") {
-  return &addElement(parent, std::move(name), anchor, Vec2(160.0f, 20.0f)).add<Text>([&](Text& t) { t.text = text; });
+  return &addElement(parent, std::move(name), anchor, Vec2(160.0f, 20.0f)).add<Text>([&](Text& t) { t.show(text); });
 }
 
 Ref<Button> button(GameObject& parent, std::string name, const char* text, const Vec2& anchor,
                    const Vec2& size = Vec2(140.0f, 40.0f)) {
   GameObject& o = addElement(parent, std::move(name), anchor, size);
   o.add<Image>([](Image& i) { i.sprite = "button"; });
-  o.add<Text>([&](Text& t) { t.text = text; });
+  o.add<Text>([&](Text& t) { t.show(text); });
   return &o.add<Button>();
 }
 
 // A recipe's title, on one line across its entry.
 void title(GameObject& entry, const char* text) {
-  addElement(entry, "title", Vec2(0.5f, 0.8f), Vec2(400.0f, 24.0f)).add<Text>([&](Text& t) { t.text = text; });
+  addElement(entry, "title", Vec2(0.5f, 0.8f), Vec2(400.0f, 24.0f)).add<Text>([&](Text& t) { t.show(text); });
 }
 
 // The window's messages stand in a strip along its bottom, one place each, so
@@ -56,7 +56,7 @@ Ref<Text> message(GameObject& parent, const char* name, const Vec2& anchor) {
 // An indicator: an object with a line of text, hidden by the panel as it starts.
 ObjectRef indicator(GameObject& parent, const char* name, const char* text, const Vec2& anchor) {
   GameObject& o = addElement(parent, name, anchor, kMessageSize);
-  o.add<Text>([&](Text& t) { t.text = text; });
+  o.add<Text>([&](Text& t) { t.show(text); });
   return o.ref();
 }
 
@@ -100,7 +100,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
 
   GameObject& openObject = addElement(panel, "inventory button", Vec2(0.86f, 0.93f), Vec2(100.0f, 100.0f));
   openObject.add<Image>([](Image& i) { i.sprite = "inventory"; });
-  openObject.add<Text>([](Text& t) { t.text = "Inventory"; });
+  openObject.add<Text>([](Text& t) { t.show("Inventory"); });
   openObject.add<AnimationPlayer>([](AnimationPlayer& a) { a.clips = {"inventoryhint"}; });
   out.openButton = &openObject.add<Button>();
 
@@ -108,9 +108,9 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   // once (the hammer's after a minute, the spear's at the first bite); made
   // before the window so that the open window is drawn over them.
   GameObject& hint = addElement(panel, "hammer hint", Vec2(0.5f, 0.85f), Vec2(600.0f, 40.0f));
-  hint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a hammer: it builds the raft"; });
+  hint.add<Text>([](Text& t) { t.show("Open the inventory with {Inventory} and craft a hammer: it builds the raft"); });
   GameObject& spearHint = addElement(panel, "spear hint", Vec2(0.5f, 0.79f), Vec2(600.0f, 40.0f));
-  spearHint.add<Text>([](Text& t) { t.text = "Open the inventory with {Inventory} and craft a spear: a thrust drives the shark off"; });
+  spearHint.add<Text>([](Text& t) { t.show("Open the inventory with {Inventory} and craft a spear: a thrust drives the shark off"); });
 
   // The window slides in as it opens. Its tabs show one page each: the items
   // (recipes, conversions, consumables) and the free resources (reward videos);
@@ -163,7 +163,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
   pause.add<Image>([](Image& i) { i.sprite = "veil"; });
   GameObject& card = addElement(pause, "pause card", Vec2(0.5f, 0.5f), Vec2(400.0f, 340.0f));
   card.add<Image>([](Image& i) { i.sprite = "panel"; });
-  card.add<Text>([](Text& t) { t.text = "Paused"; });
+  card.add<Text>([](Text& t) { t.show("Paused"); });
   // The player's settings screen, opened by the front end over the paused game;
   // where the front end has none, the card holds three buttons, further apart.
   const bool settings = Device::current().hasSettingsScreen();
@@ -184,7 +184,7 @@ InventoryPanel addInventory(Scene& scene, const InventoryParams& params) {
     float y = 0.96f;
     for (const CounterSlot& c : kCounterSlots) {
       addElement(counters, std::string("name ") + c.name, Vec2(0.35f, y), Vec2(110.0f, 20.0f)).add<Text>([&](Text& t) {
-        t.text = capitalised(c.name);
+        t.show(capitalised(c.name));
       });
       m.*c.field = &addElement(counters, std::string("count ") + c.name, Vec2(0.85f, y), Vec2(50.0f, 20.0f)).add<Text>();
       y -= 0.076f;

@@ -33,7 +33,7 @@ GameObject& element(Scene& scene, GameObject* parent, const std::string& name, c
 GameObject& panel(Scene& scene, const std::string& name, const std::string& text, const Vec2& anchor, const Vec2& size) {
   GameObject& p = element(scene, nullptr, name, anchor, size);
   p.add<Image>([&](Image& i) { i.sprite = name; });
-  p.add<Text>([&](Text& t) { t.text = text; });
+  p.add<Text>([&](Text& t) { t.show(text); });
   return p;
 }
 
@@ -67,7 +67,7 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
     for (int kind : QuestManager::kindsOf(q)) {
       const std::string key = QuestManager::keyOf(kind);
       element(scene, &p, key + " caption", Vec2(0.3f, y), Vec2(100.0f, 28.0f)).add<Text>([&](Text& t) {
-        t.text = capitalised(key);
+        t.show(capitalised(key));
       });
       labels[kind].push_back(&element(scene, &p, key + " needed", Vec2(0.75f, y), Vec2(80.0f, 28.0f)).add<Text>());
       y -= 0.25f;
@@ -93,7 +93,7 @@ QuestScreen addQuests(Scene& scene, const QuestsParams& params) {
   auto clearedControl = [&](const char* name, const char* text, float x) -> Button& {
     GameObject& c = element(scene, &cleared, name, Vec2(x, 0.3f), Vec2(200, 60));
     c.add<Image>([](Image& i) { i.sprite = "button"; });
-    c.add<Text>([&](Text& t) { t.text = text; });
+    c.add<Text>([&](Text& t) { t.show(text); });
     return c.add<Button>();
   };
   Button& nextButton = clearedControl("next button", "Next", 0.3f);

@@ -29,7 +29,7 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
     r.anchor = Vec2(0.5f, 0.08f);
     r.size = Vec2(560.0f, 36.0f);
   });
-  noVideo.add<Text>([](Text& t) { t.text = "No video to watch right now: try again later"; });
+  noVideo.add<Text>([](Text& t) { t.show("No video to watch right now: try again later"); });
   soundOnShow(noVideo, "refusal");
   noVideo.setActive(false);
   out.noVideoPanel = noVideo.ref();
@@ -46,7 +46,7 @@ Rewards addRewards(Scene& scene, const RewardsParams& params) {
     const Vec2 at(slot < 6 ? 0.45f : 0.78f, 0.83f - 0.125f * float(slot % 6));
     GameObject& b = addElement(*page, std::string("reward ") + k.videoName, at, Vec2(240.0f, 56.0f));
     b.add<Image>([](Image& i) { i.sprite = "video"; });
-    b.add<Text>([&](Text& t) { t.text = std::string("Watch a video: +1 ") + k.key; });
+    b.add<Text>([&](Text& t) { t.show(std::string("Watch a video: +1 ") + k.key); });
     Button& button = b.add<Button>();
     soundOnClick(button, "video click");
     button.onClick.addListener(watch, "WatchVideo", k.videoName);

@@ -41,7 +41,7 @@ SlidingPanel addSlidingPanel(Scene& scene, const SlidingPanelParams& params) {
       r.size = Vec2(width - 8.0f, kTabHeight);
     });
     tab.add<Image>([](Image& im) { im.sprite = "tab"; });
-    tab.add<Text>([&](Text& t) { t.text = params.tabs[i]; });
+    tab.add<Text>([&](Text& t) { t.show(params.tabs[i]); });
     out.tabButtons.push_back(&tab.add<Button>());
     GameObject& highlight = tab.addChild("highlight");
     highlight.add<RectTransform>([&](RectTransform& r) {

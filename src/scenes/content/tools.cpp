@@ -22,7 +22,7 @@ GameObject& control(Scene& scene, const char* name, const char* label) {
     r.size = Vec2(120.0f, 120.0f);
   });
   c.add<Image>([&](Image& i) { i.sprite = label; });
-  c.add<Text>([&](Text& t) { t.text = label; });
+  c.add<Text>([&](Text& t) { t.show(label); });
   c.add<Button>();
   c.setActive(false);
   return c;
@@ -92,7 +92,7 @@ Tools addTools(Scene& scene, const ToolsParams& params) {
       r.size = Vec2(100.0f, 100.0f);
     });
     b.add<Image>([](Image& i) { i.sprite = "button"; });
-    b.add<Text>([](Text& t) { t.text = "Hook"; });
+    b.add<Text>([](Text& t) { t.show("Hook"); });
     hookTool = &b.add<Button>();
   }
   out.hookButton = hookTool;

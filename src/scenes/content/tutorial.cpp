@@ -37,7 +37,7 @@ Tutorial addTutorial(Scene& scene, const TutorialParams& params) {
   }
   // The HUD names the control as the player's device works it (see the HUD's prompts).
   addElement(hand, "throw tutorial text", Vec2(0.5f, 1.3f), Vec2(220.0f, 24.0f)).add<Text>([](Text& t) {
-    t.text = "Hold {Throw}, then let go";
+    t.show("Hold {Throw}, then let go");
   });
   hand.add<AnimateMouse>([&](AnimateMouse& a) { a.mousetransition = frames; });
   out.throwOverlay = hand.ref();

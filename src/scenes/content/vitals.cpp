@@ -18,7 +18,7 @@ namespace {
 // A gauge with its name on it and, beside it, the warning label shown while the vital is low.
 Ref<Image> gauge(GameObject& panel, const char* name, const char* sprite, float y) {
   GameObject& o = addElement(panel, std::string(name) + " gauge", Vec2(0.12f, y), Vec2(180.0f, 22.0f));
-  o.add<Text>([&](Text& t) { t.text = capitalised(name); });
+  o.add<Text>([&](Text& t) { t.show(capitalised(name)); });
   return &o.add<Image>([&](Image& i) {
     i.sprite = sprite;
     i.fillAmount = 1.0f;
@@ -26,13 +26,13 @@ Ref<Image> gauge(GameObject& panel, const char* name, const char* sprite, float 
 }
 
 Ref<Text> warning(GameObject& panel, const char* text, float y) {
-  return &addElement(panel, "warning", Vec2(0.34f, y), Vec2(300.0f, 22.0f)).add<Text>([&](Text& t) { t.text = text; });
+  return &addElement(panel, "warning", Vec2(0.34f, y), Vec2(300.0f, 22.0f)).add<Text>([&](Text& t) { t.show(text); });
 }
 
 Ref<Button> panelButton(GameObject& panel, const char* name, const char* text, float x) {
   GameObject& o = addElement(panel, name, Vec2(x, 0.35f), Vec2(180.0f, 50.0f));
   o.add<Image>([](Image& i) { i.sprite = "button"; });
-  o.add<Text>([&](Text& t) { t.text = text; });
+  o.add<Text>([&](Text& t) { t.show(text); });
   return &o.add<Button>();
 }
 
@@ -60,7 +60,7 @@ VitalsPanel addVitals(Scene& scene, const VitalsParams& params) {
   GameObject& card = addElement(failed, "failed card", Vec2(0.5f, 0.5f), Vec2(600.0f, 360.0f));
   card.add<Image>([](Image& i) { i.sprite = "panel"; });
   addElement(card, "failed title", Vec2(0.5f, 0.75f), Vec2(400.0f, 40.0f)).add<Text>([](Text& t) {
-    t.text = "You did not survive";
+    t.show("You did not survive");
     t.fontSize = 28;
   });
   out.restartButton = panelButton(card, "failed restart", "Restart", 0.3f);

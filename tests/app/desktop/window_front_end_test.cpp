@@ -130,7 +130,7 @@ void pushQuit() {
 
 TEST_F(WindowTest, DrawsSkyAboveSeaAndTheShapesBetween) {
   addSeaAndBox(scene());
-  scene().create("label").add<Text>([](Text& t) { t.text = "Hello"; });
+  scene().create("label").add<Text>([](Text& t) { t.show("Hello"); });
   options.frames = 3;
   options.screenshotPath = shot;
   ASSERT_EQ(run(), kWindowOk);
@@ -249,7 +249,7 @@ TEST_F(WindowTest, APanelThatHoldsElementsTakesItsTextAsATitleAlongItsTop) {
     panel.add<RectTransform>([](RectTransform& r) { r.size = Vec2(300.0f, 160.0f); });
     panel.add<Image>([](Image& i) { i.sprite = "panel"; });
     panel.add<Text>([](Text& t) {
-      t.text = "MMMM";
+      t.show("MMMM");
       t.fontSize = 24;
     });
     if (holds) panel.addChild("row").add<RectTransform>([](RectTransform& r) { r.size = Vec2(10.0f, 10.0f); });

@@ -69,7 +69,7 @@ TEST_F(PlayerControlsTest, TipsAndHintsNameTheControlAsTheDeviceLastUsedWorksIt)
   };
   const auto sceneText = [&](const char* object) {
     for (GameObject* o : engine.scene().allObjects())
-      if (o->name() == object) return o->get<Text>()->text;
+      if (o->name() == object) return o->get<Text>()->text();
     return std::string("no ") + object;
   };
   const PromptWords words = [&](std::string_view control) { return controls.promptWords(control); };

@@ -216,8 +216,8 @@ TEST_F(HudLayoutTest, EveryTipAndHintFitsItsBoxInEveryDevicesWords) {
       float size = 14.0f;
       if (const Image* image = o->get<Image>(); image && image->sprite.starts_with("tip-")) {
         line = tipLine(image->sprite, words);
-      } else if (const Text* text = o->get<Text>(); text && namesControls(text->text)) {
-        line = withPrompts(text->text, words);
+      } else if (const Text* text = o->get<Text>(); text && namesControls(text->text())) {
+        line = withPrompts(text->text(), words);
         if (text->fontSize > 0) size = float(text->fontSize);
       }
       if (line.empty()) continue;

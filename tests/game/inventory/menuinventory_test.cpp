@@ -79,15 +79,15 @@ TEST_F(MenuInventoryTest, CountersShowEveryKeyAndProgressLabelsTheirFixedSuffix)
   engine.setTimeScale(0.0f);
   store->setInt("wood", 0);
   frames(1);
-  EXPECT_EQ(inventory->WoodValues->text, "0");
-  EXPECT_EQ(inventory->WoodValueneedinHammarCraft->text, "0/2");
+  EXPECT_EQ(inventory->WoodValues->text(), "0");
+  EXPECT_EQ(inventory->WoodValueneedinHammarCraft->text(), "0/2");
   // A label written over shows its count again at the next frame, the store unchanged.
-  inventory->WoodValues->text = "written over";
+  inventory->WoodValues->show("written over");
   frames(1);
-  EXPECT_EQ(inventory->WoodValues->text, "0");
+  EXPECT_EQ(inventory->WoodValues->text(), "0");
   store->deleteAll();
   frames(1);
-  EXPECT_EQ(inventory->MetalValues->text, "0");
+  EXPECT_EQ(inventory->MetalValues->text(), "0");
 }
 
 struct RecipeCase {
@@ -130,7 +130,7 @@ TEST_F(MenuInventoryTest, EachRecipeAtExactlyItsAmountsLeavesZeroAndShowsItsResu
     for (const auto& [k, v] : c.inputs) EXPECT_EQ(store->getInt(k), 0) << k;
     EXPECT_EQ(store->getInt(c.output), 5);
     EXPECT_EQ(audio().playCount("equipsound"), sounds + 1);
-    EXPECT_EQ(message->text, c.text);
+    EXPECT_EQ(message->text(), c.text);
     for (double wait : {0.0, 1.9}) {
       seconds(wait);
       EXPECT_TRUE(shown(loading));
@@ -171,7 +171,7 @@ const ConsumableCase kConsumables[] = {
 
 TEST_F(MenuInventoryTest, EachConsumableRefillsItsVitalAndShowsItsMessageInSteps) {
   PlayerHealth::startloss = 1;
-  std::string previous = inventory->ConsumeMessageDisplay->text;
+  std::string previous = inventory->ConsumeMessageDisplay->text();
   for (const ConsumableCase& c : kConsumables) {
     SCOPED_TRACE(c.handler);
     vitals->ThirstObject->fillAmount = 0.3f;
@@ -193,12 +193,12 @@ TEST_F(MenuInventoryTest, EachConsumableRefillsItsVitalAndShowsItsMessageInSteps
       seconds(wait);
       EXPECT_TRUE(shown(inventory->LoadingObjectUse));
       EXPECT_EQ(shown(inventory->ConsumeMessageDisplay), c.labelAtClick);
-      EXPECT_EQ(inventory->ConsumeMessageDisplay->text, previous) << "the old text until the message call";
+      EXPECT_EQ(inventory->ConsumeMessageDisplay->text(), previous) << "the old text until the message call";
     }
     seconds(0.2);
     EXPECT_FALSE(shown(inventory->LoadingObjectUse));
     EXPECT_TRUE(shown(inventory->ConsumeMessageDisplay));
-    EXPECT_EQ(inventory->ConsumeMessageDisplay->text, c.text);
+    EXPECT_EQ(inventory->ConsumeMessageDisplay->text(), c.text);
     EXPECT_EQ(bursts(), burstsBefore + 1);
     seconds(2.0);
     EXPECT_FALSE(shown(inventory->ConsumeMessageDisplay));
@@ -329,7 +329,7 @@ TEST_F(MenuInventoryTest, TwoActionsLessThanTwoSecondsApartShareTheFirstOff) {
   EXPECT_FALSE(shown(inventory->ConvertMessageDisplay)) << "hidden a second early";
   EXPECT_FALSE(shown(inventory->converiondone));
   EXPECT_TRUE(shown(inventory->ConsumeMessageDisplay)) << "off leaves the consumption message alone";
-  EXPECT_EQ(inventory->ConsumeMessageDisplay->text, "Thirst Refill !");
+  EXPECT_EQ(inventory->ConsumeMessageDisplay->text(), "Thirst Refill !");
 }
 
 // A count at the 32-bit maximum stays there: the made item, and the quest count (undefined behaviour before).

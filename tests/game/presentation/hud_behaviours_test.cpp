@@ -336,8 +336,8 @@ TEST_F(HudTest, CountsMetCuePulsesWhileEveryLabelReadsMet) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.first) + " " + step.second);
-    labels[0]->text = step.first;
-    labels[1]->text = step.second;
+    labels[0]->show(step.first);
+    labels[1]->show(step.second);
     frames(1);
     EXPECT_EQ(cue.met(), step.met);
     EXPECT_EQ(player.enabled(), step.met);

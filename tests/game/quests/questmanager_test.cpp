@@ -304,7 +304,7 @@ TEST_F(QuestTest, RequirementLabelsFollowTheQuestCounterOneFrameLate) {
   auto all = [&](const std::vector<Ref<Text>>& labels, const std::string& text) {
     for (const Ref<Text>& label : labels) {
       if (!label) continue;
-      EXPECT_EQ(label->text, text) << label->gameObject().parent()->name();
+      EXPECT_EQ(label->text(), text) << label->gameObject().parent()->name();
     }
   };
   w.frames(1);  // the first frame: every need is still 0
@@ -330,7 +330,7 @@ TEST_F(QuestTest, RequirementLabelsFollowTheQuestCounterOneFrameLate) {
   setPref("wood", 5);
   w.frames(1);
   all(q.Woods, "5/3");
-  q.Woods[0]->text = "written over";
+  q.Woods[0]->show("written over");
   w.frames(1);
   all(q.Woods, "5/3");
   w.store().deleteAll();

@@ -75,7 +75,7 @@ TEST_F(PointerHitTest, ChildrenOfAButtonPressItAndLabelsTakeNoHits) {
   EXPECT_EQ(pressedAt(kCentre), "continue");
 
   GameObject& caption = element("caption", kScreen);
-  caption.add<Text>([](Text& t) { t.text = "Tidewrack"; });
+  caption.add<Text>([](Text& t) { t.show("Tidewrack"); });
   EXPECT_EQ(pressedAt(kCentre), "continue") << "a label over the button lets the press through";
 
   // An image that is not a button's, over nothing else, is hit and presses nothing.

@@ -74,18 +74,37 @@ TEST_F(UiTest, FillAmountIsClampedOnEveryWrite) {
 }
 
 // A label is shown the same text every frame and only a different one may be
-// written; every step below starts from the text the step before left.
+// written; every step below starts from the text the step before left. The
+// change count moves with every text that differs, and with every new label,
+// as writers that skip unchanged labels rely on it.
 TEST_F(UiTest, ShowWritesALabelOnlyWhereItsTextDiffers) {
+  const unsigned long before = Text::changes();
   Text& label = scene().create("label").add<Text>();
-  const char* steps[] = {"", "3/5", "3/5", "3/6", "4/6", "4/6 ", "4/6", "", "a longer text than fits in place",
-                         "a longer text than fits in placf", "x"};
-  for (const char* shown : steps) {
-    label.show(shown);
-    EXPECT_EQ(label.text, shown);
+  EXPECT_EQ(Text::changes(), before + 1) << "a new label";
+  struct Step {
+    const char* shown;
+    bool changes;
+  };
+  const Step steps[] = {{"", false},    {"3/5", true}, {"3/5", false}, {"3/6", true},
+                        {"4/6", true},  {"4/6 ", true}, {"4/6", true},  {"", true},
+                        {"a longer text than fits in place", true},     {"a longer text than fits in placf", true},
+                        {"x", true},    {"x", false}};
+  for (const Step& s : steps) {
+    const unsigned long count = Text::changes();
+    label.show(s.shown);
+    EXPECT_EQ(label.text(), s.shown);
+    EXPECT_EQ(Text::changes(), count + (s.changes ? 1 : 0)) << "showing \"" << s.shown << '"';
   }
-  label.text = "written over";
+  // A write by name goes through the same setter.
+  const FieldInfo& text = *Text::classInfo().field("text");
+  const unsigned long count = Text::changes();
+  EXPECT_TRUE(text.write(&label, "written over"));
+  EXPECT_TRUE(text.read(&label).matches("written over"));
+  EXPECT_TRUE(text.write(&label, "written over"));
+  EXPECT_EQ(Text::changes(), count + 1);
   label.show("written ovex");
-  EXPECT_EQ(label.text, "written ovex");
+  EXPECT_EQ(label.text(), "written ovex");
+  EXPECT_EQ(Text::changes(), count + 2);
 }
 
 TEST_F(UiTest, PressReleaseAndClickCallBoundMethodsInOrder) {
@@ -166,7 +185,7 @@ TEST_F(UiTest, WidgetFieldsReadAndWriteAsTheirState) {
   EXPECT_FALSE(label.write(probe, "x"));
 
   GameObject& hud = scene().create("hud");
-  probe->label = &hud.add<Text>([](Text& t) { t.text = "Barrel+3"; });
+  probe->label = &hud.add<Text>([](Text& t) { t.show("Barrel+3"); });
   probe->gauge = &hud.add<Image>([](Image& i) { i.fillAmount = 0.25f; });
   probe->button = button;
   EXPECT_TRUE(label.read(probe).matches("Barrel+3"));
@@ -177,7 +196,7 @@ TEST_F(UiTest, WidgetFieldsReadAndWriteAsTheirState) {
   EXPECT_TRUE(gauge.write(probe, "3"));
   EXPECT_TRUE(btn.write(probe, "not-interactable"));
   EXPECT_FALSE(btn.write(probe, "maybe"));
-  EXPECT_EQ(probe->label->text, "Crate +1");
+  EXPECT_EQ(probe->label->text(), "Crate +1");
   EXPECT_FLOAT_EQ(probe->gauge->fillAmount, 1.0f);
   EXPECT_FALSE(button->interactable);
 }

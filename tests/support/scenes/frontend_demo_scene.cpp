@@ -94,7 +94,7 @@ GameObject& element(GameObject& parent, const char* name, const Vec2& anchor, co
 
 void label(GameObject& o, const char* text, int fontSize) {
   o.add<Text>([&](Text& t) {
-    t.text = text;
+    t.show(text);
     t.fontSize = fontSize;
   });
 }

@@ -48,7 +48,7 @@ void buildRunnerTestScene(Scene& scene) {
   GameObject& panel = scene.create("panel");
   GameObject& sign = scene.create("sign");
   sign.setParent(&panel);
-  Text& label = sign.add<Text>([](Text& t) { t.text = "Hunger Refill "; });
+  Text& label = sign.add<Text>([](Text& t) { t.show("Hunger Refill "); });
   panel.setActive(false);
   RunnerCounter::beacon = lamp.ref();
   RunnerCounter& counter = scene.create("counter").add<RunnerCounter>([&](RunnerCounter& c) {
