@@ -656,8 +656,17 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     gl_.uniform(seaTime_, sea->waveClock(time));
     const float k = sea->waveLength > 0.0f ? 2.0f * kPi / sea->waveLength : 0.0f;
     gl_.uniform(seaWave_, Vec3(sea->waveHeight, k, sea->waveSpeed));
-    seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight, gl_);
+    // The opaque water first, unblended; the see-through water near the eye
+    // then blends over it and over what lies under it. From under the surface
+    // all of it is opaque.
+    const float clearRange = eye.y > level ? kSeaClearRange : 0.0f;
+    for (const SeaGrid::Water water : {SeaGrid::Water::Opaque, SeaGrid::Water::SeeThrough}) {
+      const bool blend = water == SeaGrid::Water::SeeThrough || !opaqueSeaUnblended;
+      gl_.enable(GL_BLEND, blend);
+      seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight, eye, clearRange, water, gl_);
+    }
   }
+  gl_.enable(GL_BLEND, true);
 
   // Shadows lie on the calm sea level, over the waves, on the sea pixels
   // nothing stands in front of, darkening each once (the stencil goes from 1

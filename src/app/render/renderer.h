@@ -54,6 +54,9 @@ class Renderer {
   // the same picture (it skips a depth test per sky pixel); off, it is always
   // drawn last, into what nothing else covered.
   bool skyFirstWhereAlike = true;
+  // Whether the sea beyond the range it can be seen through is drawn without
+  // blending (the same picture: it is opaque there); off, it is blended too.
+  bool opaqueSeaUnblended = true;
 
   // Whether spheres, capsules and cylinders are ray-cast in their boxes
   // (see ImpostorBatch); off, they are drawn as meshes like every other shape.

@@ -122,7 +122,8 @@ void SeaGrid::release() {
   cells_ = 0;
 }
 
-void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, GlState& gl) const {
+void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, const Vec3& eye,
+                   float clearRange, Water water, GlState& gl) const {
   if (!vao_) return;
   // A little room around each tile, so that rounding never drops one that touches the view.
   const float lift = std::abs(waveHeight) + 0.5f;
@@ -141,7 +142,11 @@ void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, 
       const Vec3 low(centre.x + edge(bounds_[tx]) - 0.5f, centre.y - lift, centre.z + edge(bounds_[tz]) - 0.5f);
       const Vec3 high(centre.x + edge(bounds_[tx + 1]) + 0.5f, centre.y + lift, centre.z + edge(bounds_[tz + 1]) + 0.5f);
       const int tile = tz * kTiles + tx;
-      if (outsideView(viewProj, low, high)) {
+      // The water's opacity grows with its distance from the eye, which is at
+      // least the distance across the water to the tile's box (a metre to spare).
+      const float dx = std::max({low.x - eye.x, eye.x - high.x, 0.0f}), dz = std::max({low.z - eye.z, eye.z - high.z, 0.0f});
+      const bool opaque = clearRange <= 0.0f || dx * dx + dz * dz > (clearRange + 1.0f) * (clearRange + 1.0f);
+      if (opaque != (water == Water::Opaque) || outsideView(viewProj, low, high)) {
         flush();
         continue;
       }

@@ -47,9 +47,18 @@ class SeaGrid {
   // `tileFirst` gets the first index of each tile and one past the last.
   static std::vector<GLuint> triangles(int cells, std::vector<GLsizei>& tileFirst);
 
+  // Which tiles a draw takes. Water lets what lies under it show only within
+  // a clear range of the eye; a tile wholly beyond it is opaque and needs no
+  // blending, which the rasteriser pays for at every pixel (most of all in
+  // the far tiles' thin rows).
+  enum class Water { SeeThrough, Opaque };
+
   // Draw the tiles that may show: the patch of sea around `centre`, `extent`
-  // across, within `waveHeight` of its level, seen through `viewProj`.
-  void draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, GlState& gl) const;
+  // across, within `waveHeight` of its level, seen through `viewProj`; of them
+  // those `water` names, as seen from `eye` with water clear up to `clearRange`
+  // away (0: opaque everywhere).
+  void draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, const Vec3& eye,
+            float clearRange, Water water, GlState& gl) const;
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
