@@ -91,43 +91,73 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   }
 }
 
-// A static body's bounds follow from its pose and shape alone. While both are
-// as they were and the broadphase still holds those bounds in its moving set,
-// what Bullet's update would do comes down to putting the proxy at the head
-// of this stage's list: done here as btDbvtBroadphase::setAabb does it, so
-// that the broadphase goes on exactly as before.
+// Bullet's bounds update (btCollisionWorld::updateSingleAabb for every awake
+// body), with two shortcuts that leave the broadphase exactly as Bullet's own
+// update would:
+// - a static body's bounds follow from its pose and shape alone; while both
+//   are as they were, they are not worked out again;
+// - bounds still inside the proxy's enlarged volume in the moving set change
+//   no tree: what btDbvtBroadphase::setAabb does then is done here, without the
+//   call and the checks it makes on the way.
 void DynamicsWorld::updateAabbs() {
   auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+  // The proxy kept in the moving set, at the head of this stage's list.
+  auto keep = [&](btDbvtProxy& proxy) {
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& list = broadphase.m_stageRoots[proxy.stage];
+    if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+    else list = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    btDbvtProxy*& current = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    proxy.stage = broadphase.m_stageCurrent;
+    proxy.links[0] = nullptr;
+    proxy.links[1] = current;
+    if (current) current->links[0] = &proxy;
+    current = &proxy;
+  };
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-    if (!o->isStaticObject()) {
-      updateSingleAabb(o);
-      continue;
-    }
-    BodyState& s = *stateOf(o);
-    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
-    if (!s.boundsKept || proxy->stage == btDbvtBroadphase::STAGECOUNT || proxy->m_aabbMin != s.boundsMin ||
-        proxy->m_aabbMax != s.boundsMax || !(o->getWorldTransform() == s.boundsPose) ||
-        !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(s.boundsMin, s.boundsMax))) {
+    auto& proxy = *static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    const bool moving = proxy.stage != btDbvtBroadphase::STAGECOUNT;
+    if (o->isStaticObject()) {
+      BodyState& s = *stateOf(o);
+      if (s.boundsKept && moving && proxy.m_aabbMin == s.boundsMin && proxy.m_aabbMax == s.boundsMax &&
+          o->getWorldTransform() == s.boundsPose &&
+          proxy.leaf->volume.Contain(btDbvtVolume::FromMM(s.boundsMin, s.boundsMax))) {
+        keep(proxy);
+        continue;
+      }
       updateSingleAabb(o);
       s.boundsKept = true;
       s.boundsPose = o->getWorldTransform();
-      s.boundsMin = proxy->m_aabbMin;
-      s.boundsMax = proxy->m_aabbMax;
+      s.boundsMin = proxy.m_aabbMin;
+      s.boundsMax = proxy.m_aabbMax;
       continue;
     }
-    ++broadphase.m_updates_call;
-    btDbvtProxy*& list = broadphase.m_stageRoots[proxy->stage];
-    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
-    else list = proxy->links[1];
-    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-    btDbvtProxy*& current = broadphase.m_stageRoots[broadphase.m_stageCurrent];
-    proxy->stage = broadphase.m_stageCurrent;
-    proxy->links[0] = nullptr;
-    proxy->links[1] = current;
-    if (current) current->links[0] = proxy;
-    current = proxy;
+    btVector3 low, high;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+    low -= threshold;
+    high += threshold;
+    if (getDispatchInfo().m_useContinuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o->isStaticOrKinematicObject()) {
+      btVector3 low2, high2;
+      o->getCollisionShape()->getAabb(o->getInterpolationWorldTransform(), low2, high2);
+      low2 -= threshold;
+      high2 += threshold;
+      low.setMin(low2);
+      high.setMax(high2);
+    }
+    if (!((high - low).length2() < btScalar(1e12))) {
+      updateSingleAabb(o);  // Bullet's own way with bounds out of all reason
+    } else if (moving && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) {
+      keep(proxy);
+      proxy.m_aabbMin = low;
+      proxy.m_aabbMax = high;
+    } else {
+      broadphase.setAabb(&proxy, low, high, m_dispatcher1);
+    }
   }
 }
 

@@ -137,7 +137,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   // Bullet's bounds update, less working out again the bounds of a static
   // body that has not moved since (a static body wakes when its pairs are
-  // refreshed, and Bullet updates every awake body).
+  // refreshed, and Bullet updates every awake body) and less the broadphase's
+  // checks for bounds that stay within their proxy's enlarged volume.
   void updateAabbs() override;
 };
 
