@@ -1,5 +1,7 @@
 // The fixed step: poses in, one Bullet step, dynamic poses out.
 
+#include <cstring>
+
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world_impl.h"
 
@@ -87,7 +89,46 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     }
     rb.setLinearVelocity(rb.getLinearVelocity() * s.keepLinear);
     rb.setAngularVelocity(rb.getAngularVelocity() * s.keepAngular);
-    rb.predictIntegratedTransform(dt, rb.getInterpolationWorldTransform());
+    integrate(rb, dt, rb.getInterpolationWorldTransform());
+  }
+}
+
+// A step integrates every body twice, before the solve and after it, and most
+// bodies here cannot turn (their rotation is locked) or keep their spin: the
+// same basis turned by the same angular velocity over the same step. Bullet's
+// integration works the new origin out from the old one and the velocity
+// alone, and the new basis from the old one, the spin and the step alone (an
+// exponential map through a quaternion and back, a few hundred instructions),
+// so a turn that matches the last one bit for bit is taken as it came out then.
+void DynamicsWorld::integrate(btRigidBody& rb, btScalar dt, btTransform& out) {
+  BodyState& s = *stateOf(&rb);
+  const btTransform& from = rb.getWorldTransform();
+  const btVector3& spin = rb.getAngularVelocity();
+  if (s.turnKept && dt == s.turnStep && std::memcmp(&from.getBasis(), &s.turnFrom, sizeof(btMatrix3x3)) == 0 &&
+      std::memcmp(&spin, &s.turnSpin, sizeof(btVector3)) == 0) {
+    out.setOrigin(from.getOrigin() + rb.getLinearVelocity() * dt);
+    out.setBasis(s.turnTo);
+    return;
+  }
+  rb.predictIntegratedTransform(dt, out);
+  s.turnKept = true;
+  s.turnStep = dt;
+  s.turnFrom = from.getBasis();
+  s.turnSpin = spin;
+  s.turnTo = out.getBasis();
+}
+
+// What btDiscreteDynamicsWorld::integrateTransforms does for bodies without
+// continuous collision (none here has a motion threshold) and without
+// speculative restitution (off).
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+  btTransform predicted;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& rb = *m_nonStaticRigidBodies[i];
+    rb.setHitFraction(1.0f);
+    if (!rb.isActive() || rb.isStaticOrKinematicObject()) continue;
+    integrate(rb, dt, predicted);
+    rb.proceedToTransform(predicted);
   }
 }
 

@@ -76,6 +76,13 @@ struct BodyState {
   btTransform boundsPose;
   btVector3 boundsMin, boundsMax;
 
+  // The turn Bullet's integration last worked out: from this basis, at this
+  // angular velocity, over this step, to that basis.
+  bool turnKept = false;
+  btMatrix3x3 turnFrom, turnTo;
+  btVector3 turnSpin;
+  btScalar turnStep = 0;
+
   // The pose last exchanged with the object.
   unsigned long revision = 0;
   Vec3 position{0.0f};
@@ -133,6 +140,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // Bullet's damping and motion prediction, with each body's damping factors
   // kept between steps instead of two powers taken a body a step.
   void predictUnconstraintMotion(btScalar dt) override;
+  // Bullet's integration after the solve, with the kept turn.
+  void integrateTransforms(btScalar dt) override;
 
  public:
   // Bullet's bounds update, less working out again the bounds of a static
@@ -140,6 +149,11 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // refreshed, and Bullet updates every awake body) and less the broadphase's
   // checks for bounds that stay within their proxy's enlarged volume.
   void updateAabbs() override;
+
+ private:
+  // btRigidBody::predictIntegratedTransform into `out`, less working out the
+  // turn again when the body turns as it did the last time.
+  static void integrate(btRigidBody& rb, btScalar dt, btTransform& out);
 };
 
 struct PhysicsWorld::Impl {

@@ -1,7 +1,8 @@
 // The engine's Bullet world steps exactly as Bullet's own: the same poses, and
 // a broadphase in the same state (stages, bounds, pairs in their order), for a
 // scene of awake and sleeping static boxes, some moved (with and without their
-// bounds brought up to date), and boxes falling and sliding among them.
+// bounds brought up to date), and boxes falling, sliding and spinning among
+// them, some of them unable to turn.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,14 @@ void build(Bullet<World>& b) {
   for (int i = 0; i < 6; ++i) {
     btRigidBody& rb = b.box(btVector3(0.3f, 0.3f, 0.3f), btVector3(-3 + i * 1.1f, 1 + i * 0.7f, 0.2f * i), 1, true);
     rb.setLinearVelocity(btVector3(i % 2 ? 1.5f : -1.0f, 0, 0.5f));
+    // Some cannot turn (locked, as the game's debris), one spins from the start.
+    if (i % 3 == 0) rb.setAngularFactor(btVector3(0, 0, 0));
+    if (i == 1) rb.setAngularVelocity(btVector3(0.5f, 3, -1));
   }
+  // A locked box turned once by hand, then left to fall on the turned shelf.
+  btRigidBody& locked = b.box(btVector3(0.4f, 0.2f, 0.3f), btVector3(-4, 5, -3), 1, true);
+  locked.setAngularFactor(btVector3(0, 0, 0));
+  locked.setWorldTransform(btTransform(btQuaternion(btVector3(1, 1, 0).normalized(), 0.3f), btVector3(-4, 5, -3)));
 }
 
 // Everything of the broadphase that later steps depend on.
