@@ -32,17 +32,15 @@ bool Autoplay::reachable(const Button& b) const {
 }
 
 Button* Autoplay::control(std::string_view className, std::string_view method, std::string_view argument) const {
-  for (Button* b : scene().findComponents<Button>())
-    if (b->usable() && (b->onClick.calls(className, method, argument) || b->onPress.calls(className, method, argument)) &&
-        reachable(*b))
-      return b;
-  return nullptr;
+  return scene().findComponentWhere<Button>([&](const Button& b) {
+    return b.usable() && (b.onClick.calls(className, method, argument) || b.onPress.calls(className, method, argument)) &&
+           reachable(b);
+  });
 }
 
 Button* Autoplay::namedControl(std::string_view name) const {
-  for (Button* b : scene().findComponents<Button>())
-    if (b->gameObject().name() == name && b->usable() && reachable(*b)) return b;
-  return nullptr;
+  return scene().findComponentWhere<Button>(
+      [&](const Button& b) { return b.gameObject().name() == name && b.usable() && reachable(b); });
 }
 
 bool Autoplay::inventoryOpen() const { return control(MenuInventory::kClassName, "StartTimeWhenrefill") != nullptr; }

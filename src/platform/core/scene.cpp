@@ -174,7 +174,10 @@ void Scene::onComponentAttached(GameObject& o, Component& c) {
   if (c.ticks_) ticking_.push_back(&c);
   if (c.fixedTicks_) fixedTicking_.push_back(&c);
   unstarted_.push_back(&c);
-  classIndex_[&c.info()][{o.serial_, c.serial_}] = &c;
+  // Most components are the newest of their class, so this is mostly an append.
+  ComponentsBySerial& list = classIndex_[&c.info()];
+  const SerialKey key{o.serial_, c.serial_};
+  list.insert(std::lower_bound(list.begin(), list.end(), key, keyBefore), {key, &c});
   if (o.awoken_ && o.activeInHierarchy_) wakeComponent(c);
 }
 
@@ -272,7 +275,12 @@ void Scene::destroyNow(GameObject& root) {
     if (o->awoken_ && o->activeInHierarchy_) indexTag(*o, false);
     for (auto& c : o->components_) {
       dead.insert(c.get());
-      if (auto it = classIndex_.find(&c->info()); it != classIndex_.end()) it->second.erase({o->serial_, c->serial_});
+      if (auto it = classIndex_.find(&c->info()); it != classIndex_.end()) {
+        ComponentsBySerial& list = it->second;
+        const SerialKey key{o->serial_, c->serial_};
+        if (auto at = std::lower_bound(list.begin(), list.end(), key, keyBefore); at != list.end() && at->first == key)
+          list.erase(at);
+      }
     }
   }
   std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });

@@ -106,6 +106,9 @@ class Scene {
   // Every component of exactly this class, by their objects' creation order.
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const;
+  // The first of those findComponents lists for which pick(T&) holds, without making the list.
+  template <class T, class Pick>
+  T* findComponentWhere(Pick&& pick, bool includeInactive = false) const;
   // Whether any component of this class exists on an object not yet destroyed.
   template <class T>
   bool anyComponent(bool includeInactive = false) const {
@@ -160,7 +163,10 @@ class Scene {
     mutable TaggedObjects shared;  // dropped whenever objects changes
   };
   // By the object's creation, then the component's: "first of a class" is on the earliest object.
-  using ComponentsBySerial = std::map<std::pair<unsigned long, unsigned long>, Component*>;
+  // A sorted list rather than a tree: the bot and the game walk these lists every frame.
+  using SerialKey = std::pair<unsigned long, unsigned long>;
+  using ComponentsBySerial = std::vector<std::pair<SerialKey, Component*>>;
+  static bool keyBefore(const std::pair<SerialKey, Component*>& e, const SerialKey& key) { return e.first < key; }
 
   GameObject& adopt(std::unique_ptr<GameObject> object);
   void goLive(GameObject& object);
@@ -204,6 +210,15 @@ std::vector<T*> Scene::findComponents(bool includeInactive) const {
   for (auto& [serial, c] : it->second)
     if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(static_cast<T*>(c));
   return out;
+}
+
+template <class T, class Pick>
+T* Scene::findComponentWhere(Pick&& pick, bool includeInactive) const {
+  auto it = classIndex_.find(&T::classInfo());
+  if (it == classIndex_.end()) return nullptr;
+  for (auto& [serial, c] : it->second)
+    if ((includeInactive || c->gameObject().activeInHierarchy()) && pick(*static_cast<T*>(c))) return static_cast<T*>(c);
+  return nullptr;
 }
 
 }  // namespace tw

@@ -107,8 +107,13 @@ TEST_F(SceneTest, ComponentsAndObjectsComeInCreationOrder) {
   GameObject& gone = scene().create("gone");
   Probe& late = second.add<Probe>();
   Probe& early = first.add<Probe>();
+  Probe& earlyToo = first.add<Probe>();
   EXPECT_EQ(scene().findComponent<Probe>(), &early);
-  EXPECT_EQ(scene().findComponents<Probe>(), (std::vector<Probe*>{&early, &late}));
+  EXPECT_EQ(scene().findComponents<Probe>(), (std::vector<Probe*>{&early, &earlyToo, &late}));
+  // A pick is tried in the same order.
+  EXPECT_EQ(scene().findComponentWhere<Probe>([&](const Probe& p) { return &p != &early; }), &earlyToo);
+  EXPECT_EQ(scene().findComponentWhere<Probe>([&](const Probe& p) { return &p == &late; }), &late);
+  EXPECT_EQ(scene().findComponentWhere<Probe>([](const Probe&) { return false; }), nullptr);
   const ObjectRef goneRef = gone.ref();
   scene().destroy(gone);
   scene().destroy(first);
