@@ -117,4 +117,77 @@ void main() {
 }
 )";
 
+// The shadows (see ImpostorShadows): a point of the plane, in the shape's
+// space, and the light's direction there; the point is in the shadow when
+// its line along the light meets the unit shape (flattening the whole shape
+// along the light, as the meshes' outlines do). The fog is per corner, as
+// the outlines' is.
+const char* const kImpostorShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aInShape;
+layout(location = 2) in vec4 aAlongKind;
+uniform mat4 uViewProj;
+out vec4 vInShapeKeep;
+flat out vec4 vAlongKind;
+void main() {
+  vInShapeKeep = vec4(aInShape, fogKeep(aPos));
+  vAlongKind = aAlongKind;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kImpostorShadowFragment = R"(
+uniform vec4 uFogColor;
+uniform float uAlpha;
+uniform vec3 uColor;
+in vec4 vInShapeKeep;
+flat in vec4 vAlongKind;
+out vec4 fragColor;
+void main() {
+  vec3 o = vInShapeKeep.xyz;
+  vec3 d = vAlongKind.xyz;
+  bool meets;
+  if (vAlongKind.w < 0.5) {
+    // The line's nearest approach to the centre.
+    vec3 q = o - (dot(o, d) / dot(d, d)) * d;
+    meets = dot(q, q) <= 0.25;
+  } else if (vAlongKind.w < 1.5) {
+    // Its nearest approach to the segment from y -0.5 to 0.5: flattened
+    // across the line, the nearest point of the flattened segment.
+    vec3 po = o - (dot(o, d) / dot(d, d)) * d;
+    vec3 pe = vec3(0.0, 1.0, 0.0) - (d.y / dot(d, d)) * d;
+    float pp = dot(pe, pe);
+    float y = pp > 1e-8 ? clamp(dot(po, pe) / pp, -0.5, 0.5) : 0.0;
+    vec3 q = po - y * pe;
+    meets = dot(q, q) <= 0.25;
+  } else {
+    // Where the line is within the radius of the axis, and where between
+    // the caps: it meets the cylinder when the two overlap.
+    float a = dot(d.xz, d.xz);
+    float b = dot(o.xz, d.xz);
+    float c = dot(o.xz, o.xz) - 0.25;
+    float lo = -1e30, hi = 1e30;
+    if (a > 1e-8) {
+      float h = b * b - a * c;
+      if (h < 0.0) discard;
+      h = sqrt(h);
+      lo = (-b - h) / a;
+      hi = (-b + h) / a;
+    } else if (c > 0.0) {
+      discard;
+    }
+    if (abs(d.y) > 1e-8) {
+      float s0 = (-1.0 - o.y) / d.y, s1 = (1.0 - o.y) / d.y;
+      lo = max(lo, min(s0, s1));
+      hi = min(hi, max(s0, s1));
+    } else if (abs(o.y) > 1.0) {
+      discard;
+    }
+    meets = lo <= hi;
+  }
+  if (!meets) discard;
+  fragColor = vec4(mix(uFogColor.rgb, uColor, vInShapeKeep.w), uAlpha);
+}
+)";
+
 }  // namespace tw

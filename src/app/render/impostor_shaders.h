@@ -10,5 +10,9 @@ namespace tw {
 
 extern const char* const kImpostorVertex;
 extern const char* const kImpostorFragment;
+// The round shapes' shadows (see ImpostorShadows); the vertex stage is linked
+// after the camera uniform and the fog function.
+extern const char* const kImpostorShadowVertex;
+extern const char* const kImpostorShadowFragment;
 
 }  // namespace tw

@@ -426,6 +426,7 @@ bool Renderer::init(ShaderDialect dialect) {
   glBindVertexArray(0);
   batch_.init(meshes_);
   impostors_.init();
+  impostorShadows_.init();
   gl_.forget();
   gl_.forgetUniforms();
   ready_ = true;
@@ -438,8 +439,9 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   sea_.id = linkProgram(dialect, {kReflects, kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
   skyProgram_ = linkProgram(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
   impostor_.id = linkProgram(dialect, {kImpostorVertex}, {kCameraUniform, kFogFunction, kLighting, kImpostorFragment}, "impostor");
-  if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_ || !impostor_.id) return false;
-  for (Program* p : {&shape_, &flat_, &sea_, &impostor_}) {
+  impostorShadow_.id = linkProgram(dialect, {kCameraUniform, kFogFunction, kImpostorShadowVertex}, {kImpostorShadowFragment}, "impostor shadow");
+  if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_ || !impostor_.id || !impostorShadow_.id) return false;
+  for (Program* p : {&shape_, &flat_, &sea_, &impostor_, &impostorShadow_}) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->color = glGetUniformLocation(p->id, "uColor");
     p->alpha = glGetUniformLocation(p->id, "uAlpha");
@@ -476,12 +478,13 @@ void Renderer::shutdown() {
   seaGrid_.release();
   batch_.release();
   impostors_.release();
+  impostorShadows_.release();
   GLuint none = 0;
   release(lineVao_, lineVbo_, none);
   release(shadowVao_, shadowVbo_, none);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
-  for (GLuint* p : {&shape_.id, &flat_.id, &sea_.id, &impostor_.id, &skyProgram_}) {
+  for (GLuint* p : {&shape_.id, &flat_.id, &sea_.id, &impostor_.id, &impostorShadow_.id, &skyProgram_}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }
@@ -678,6 +681,12 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     gl_.uniform(flat_.alpha, kShadowAlpha);
     gl_.setPass(DrawPass::Shadows);
     drawShadows(seaLevel);
+    if (!impostorShadows_.empty()) {
+      setCommonUniforms(impostorShadow_, viewProj, eye, farClip, settings);
+      gl_.uniform(impostorShadow_.alpha, kShadowAlpha);
+      gl_.uniform(impostorShadow_.color, kShadowColor);
+      impostorShadows_.draw(gl_);
+    }
     gl_.enable(GL_DEPTH_TEST, true);
   }
   gl_.enable(GL_STENCIL_TEST, false);
@@ -761,21 +770,26 @@ void Renderer::collectParticles(Scene& scene, double time) {
 void Renderer::drawItems(const Vec3& eye) {
   batch_.clear();
   impostors_.clear();
+  ImpostorBatch::Round round;
   for (const Item& item : items_) {
-    if (!roundImpostors) {
+    if (castRound(item.mesh, round))
+      impostors_.add(round, item.model, item.color, eye);
+    else
       batch_.add(item.mesh, item.model, item.color);
-      continue;
-    }
-    switch (item.mesh) {
-      case MeshKind::Sphere:
-      case MeshKind::SmallSphere: impostors_.add(ImpostorBatch::Round::Sphere, item.model, item.color, eye); break;
-      case MeshKind::Capsule:
-      case MeshKind::SmallCapsule: impostors_.add(ImpostorBatch::Round::Capsule, item.model, item.color, eye); break;
-      case MeshKind::Cylinder: impostors_.add(ImpostorBatch::Round::Cylinder, item.model, item.color, eye); break;
-      default: batch_.add(item.mesh, item.model, item.color);
-    }
   }
   batch_.draw(meshes_, gl_);
+}
+
+bool Renderer::castRound(MeshKind mesh, ImpostorBatch::Round& round) const {
+  if (!roundImpostors) return false;
+  switch (mesh) {
+    case MeshKind::Sphere:
+    case MeshKind::SmallSphere: round = ImpostorBatch::Round::Sphere; return true;
+    case MeshKind::Capsule:
+    case MeshKind::SmallCapsule: round = ImpostorBatch::Round::Capsule; return true;
+    case MeshKind::Cylinder: round = ImpostorBatch::Round::Cylinder; return true;
+    default: return false;
+  }
 }
 
 // A shadow is its shape flattened onto the sea level along the light, in one
@@ -784,9 +798,15 @@ void Renderer::drawItems(const Vec3& eye) {
 void Renderer::drawShadows(float seaLevel) {
   ShadowOutline outline(kLightDir, seaLevel + 0.02f);
   shadowTriangles_.clear();
-  for (const Item& item : items_)
-    if (item.castsShadow && item.model[3].y >= seaLevel && meshes_[std::size_t(item.mesh)].closed)
+  impostorShadows_.clear();
+  ImpostorBatch::Round round;
+  for (const Item& item : items_) {
+    if (!item.castsShadow || item.model[3].y < seaLevel || !meshes_[std::size_t(item.mesh)].closed) continue;
+    if (castRound(item.mesh, round))
+      impostorShadows_.add(round, item.model, kLightDir, outline);
+    else
       outline.add(meshPoints_[std::size_t(item.mesh)], item.model, shadowTriangles_);
+  }
   if (shadowTriangles_.empty()) return;
   gl_.enable(GL_CULL_FACE, false);
   gl_.bindVertexArray(shadowVao_);

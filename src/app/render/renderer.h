@@ -19,6 +19,7 @@
 #include "app/render/clip_clock.h"
 #include "app/render/gl_program.h"
 #include "app/render/impostor_batch.h"
+#include "app/render/impostor_shadows.h"
 #include "app/render/instance_batch.h"
 #include "app/render/looks.h"
 #include "app/render/renderer_state.h"
@@ -58,8 +59,9 @@ class Renderer {
   // blending (the same picture: it is opaque there); off, it is blended too.
   bool opaqueSeaUnblended = true;
 
-  // Whether spheres, capsules and cylinders are ray-cast in their boxes
-  // (see ImpostorBatch); off, they are drawn as meshes like every other shape.
+  // Whether spheres, capsules and cylinders and their shadows are ray-cast in
+  // their boxes (see ImpostorBatch, ImpostorShadows); off, they are drawn as
+  // meshes like every other shape.
   bool roundImpostors = true;
 
   // What the last frame of the 3D view asked of OpenGL: draw calls, state
@@ -88,15 +90,19 @@ class Renderer {
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
   void drawItems(const Vec3& eye);
+  // Whether a shape of this mesh is cast as an impostor, and as which.
+  bool castRound(MeshKind mesh, ImpostorBatch::Round& round) const;
   void drawShadows(float seaLevel);
   void drawLines(Scene& scene);
   void setCommonUniforms(const Program& p, const glm::mat4& viewProj, const Vec3& cameraPos, float farClip,
                          const RenderSettings& settings);
 
   Program shape_, flat_, sea_;  // lit shapes, plain colours (lines, shadows), the sea
-  Program impostor_;            // spheres and capsules, ray-cast
+  Program impostor_;            // spheres, capsules and cylinders, ray-cast
+  Program impostorShadow_;      // and their shadows
   GLint impostorPixelRay_ = -1;
   ImpostorBatch impostors_;
+  ImpostorShadows impostorShadows_;
   GLuint skyProgram_ = 0;
   GLint skyInvViewProj_ = -1, skyEye_ = -1, skyCorners_ = -1, skyFogColor_ = -1, skyHorizonFog_ = -1;
   GLuint emptyVao_ = 0;

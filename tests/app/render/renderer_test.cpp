@@ -256,6 +256,56 @@ TEST_F(RendererEs, RoundShapesCastInTheirBoxesLookAsTheirMeshesDo) {
   renderer.shutdown();
 }
 
+// Their shadows on the sea, cast the same way in the outline of their boxes,
+// fall where their meshes' outlines fall, with a few triangles a shape.
+TEST_F(RendererEs, RoundShapesShadowsCastInTheirBoxesFallAsTheirMeshesOutlinesDo) {
+  ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
+  constexpr int kWide = kSize, kHigh = kSize * 3 / 4;
+  scene().create("sea").add<Sea>();
+  struct Part {
+    ShapeKind shape;
+    Vec3 at, euler, scale;
+  };
+  const Part parts[] = {{ShapeKind::Sphere, {0.0f, 1.2f, 4.0f}, {0.0f, 30.0f, 20.0f}, {1.6f, 1.0f, 1.2f}},
+                        {ShapeKind::Sphere, {1.2f, 0.5f, 2.5f}, {0.0f, 0.0f, 0.0f}, {-0.5f, 0.5f, 0.5f}},
+                        {ShapeKind::Capsule, {2.4f, 1.0f, 5.0f}, {0.0f, 20.0f, 50.0f}, {0.6f, 0.9f, 0.6f}},
+                        {ShapeKind::Cylinder, {-2.2f, 1.4f, 5.0f}, {60.0f, 10.0f, 0.0f}, {0.4f, 1.2f, 0.4f}},
+                        {ShapeKind::Cylinder, {-1.0f, 0.3f, 2.0f}, {0.0f, 0.0f, 0.0f}, {1.2f, 0.1f, 1.2f}},
+                        {ShapeKind::Box, {0.0f, 0.6f, 7.0f}, {0.0f, 25.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}};
+  for (const Part& part : parts) {
+    GameObject& o = scene().create("part");
+    o.setPosition(part.at);
+    o.setRotation(fromEuler(part.euler));
+    o.setLocalScale(part.scale);
+    o.add<MeshShape>([&](MeshShape& m) {
+      m.shape = part.shape;
+      m.color = Vec3(0.8f, 0.4f, 0.2f);
+    });
+  }
+  GameObject& eye = scene().create("camera");
+  eye.add<Camera>();
+  RenderSettings settings;
+  settings.shadows = true;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  struct View {
+    Vec3 from, at;
+  };
+  const View views[] = {{{0.0f, 6.0f, -2.0f}, {0.0f, 0.0f, 5.0f}},
+                        {{0.5f, 14.0f, 4.5f}, {0.0f, 0.0f, 4.6f}},
+                        {{4.0f, 2.0f, -3.0f}, {0.0f, 0.5f, 4.0f}}};
+  for (const View& v : views) {
+    SCOPED_TRACE(testing::Message() << "from " << v.from.x << " " << v.from.y << " " << v.from.z);
+    eye.setPosition(v.from);
+    eye.lookAt(v.at);
+    EXPECT_LE(castAgainstMesh(renderer, scene(), settings, kWide, kHigh), kWide * kHigh / 120);
+    // Each shape's shadow is a fan of its box's outline: eight corners at most.
+    renderer.draw(scene(), settings, 0.0, kWide, kHigh);
+    EXPECT_LE(renderer.lastCounts().triangles[int(DrawPass::Shadows)], long(6 * std::size(parts)));
+  }
+  renderer.shutdown();
+}
+
 // One shape at a time where the ray-casting is delicate: rays along a
 // capsule's or a cylinder's axis (end on, from outside), rays grazing a flat
 // cap or a capsule's side, the eye in a shape's box but outside the shape, and
