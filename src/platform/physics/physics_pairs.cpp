@@ -23,8 +23,9 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Whether two boxes overlap or lie within `slack` of each other: the
 // separating-axis test over their 15 axes (three faces each, nine edge pairs).
-bool boxesOverlap(const btBoxShape& boxA, const btTransform& ta, const btBoxShape& boxB, const btTransform& tb,
-                  btScalar slack) {
+// (Out of line: the near callback's common path stays short.)
+[[gnu::noinline]] bool boxesOverlap(const btBoxShape& boxA, const btTransform& ta, const btBoxShape& boxB,
+                                    const btTransform& tb, btScalar slack) {
   const btVector3 ea = boxA.getHalfExtentsWithMargin(), eb = boxB.getHalfExtentsWithMargin();
   const btMatrix3x3& ra = ta.getBasis();
   const btMatrix3x3& rb = tb.getBasis();
@@ -58,6 +59,33 @@ bool boxesOverlap(const btBoxShape& boxA, const btTransform& ta, const btBoxShap
   return true;
 }
 
+// What btCollisionDispatcher::needsCollision answers, without the call into the
+// library: a pair is tested while either body is awake and neither has the
+// other on its list of bodies not to collide with.
+bool eitherAwake(const btCollisionObject& a, const btCollisionObject& b) {
+  return (a.isActive() || b.isActive()) && a.checkCollideWith(&b) && b.checkCollideWith(&a);
+}
+
+// The basis holds no turn: every element exactly as in the identity.
+bool unturned(const btMatrix3x3& m) {
+  return m[0].x() == 1 && m[1].y() == 1 && m[2].z() == 1 && m[0].y() == 0 && m[0].z() == 0 && m[1].x() == 0 &&
+         m[1].z() == 0 && m[2].x() == 0 && m[2].y() == 0;
+}
+
+btVector3 halfExtentsWithMargin(const btBoxShape& box) {
+  const btScalar margin = box.getMargin();
+  return box.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
+}
+
+// A pair Bullet does not test this step keeps the touch it had.
+[[gnu::noinline]] bool touchedBefore(const BodyState& a, const BodyState& b) {
+  const PhysicsWorld::Impl& world = *a.world;
+  const std::uint64_t key = pairKey(a, b);
+  const auto it = std::lower_bound(world.touching.begin(), world.touching.end(), key,
+                                   [](const Touch& t, std::uint64_t k) { return t.key < k; });
+  return it != world.touching.end() && it->key == key && it->trigger;
+}
+
 }  // namespace
 
 // Pairs in which a box trigger meets a box need only whether they touch: the
@@ -84,46 +112,41 @@ void pairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     pair.m_algorithm = nullptr;
   }
   PhysicsWorld::Impl& world = *a->world;
-  bool touches;
-  if (dispatcher.needsCollision(oa, ob)) {
-    // Most pairs are a piece well inside a volume of the sea: its bounds (which
-    // hold it with room to spare) inside an unturned trigger box settle it.
-    const btCollisionObject* volume = a->trigger ? oa : ob;
-    const btCollisionObject* other = volume == oa ? ob : oa;
-    const btTransform& tv = volume->getWorldTransform();
-    if (tv.getBasis() == btMatrix3x3::getIdentity()) {
-      const btVector3 half = static_cast<const btBoxShape*>(volume->getCollisionShape())->getHalfExtentsWithMargin();
-      const btVector3 low = tv.getOrigin() - half, high = tv.getOrigin() + half;
-      const btBroadphaseProxy* p = other->getBroadphaseHandle();
-      if (p && low.x() <= p->m_aabbMin.x() && low.y() <= p->m_aabbMin.y() && low.z() <= p->m_aabbMin.z() &&
-          p->m_aabbMax.x() <= high.x() && p->m_aabbMax.y() <= high.y() && p->m_aabbMax.z() <= high.z()) {
-        world.triggerTouches.emplace_back(a, b);
-        return;
-      }
-      // A piece at the surface pokes out of the volume. The ball inside it
-      // (as wide as its thinnest side) meeting the box is a point both hold,
-      // so they touch; a little off that ball's edge leaves rounding out of it.
-      const btVector3& centre = other->getWorldTransform().getOrigin();
-      btVector3 nearest = centre;
-      nearest.setMax(low);
-      nearest.setMin(high);
-      const btVector3 h = static_cast<const btBoxShape*>(other->getCollisionShape())->getHalfExtentsWithMargin();
-      const btScalar inner = btScalar(0.99) * btMin(h.x(), btMin(h.y(), h.z()));
-      if ((centre - nearest).length2() < inner * inner) {
-        world.triggerTouches.emplace_back(a, b);
-        return;
-      }
-    }
-    touches = boxesOverlap(*static_cast<const btBoxShape*>(oa->getCollisionShape()), oa->getWorldTransform(),
-                           *static_cast<const btBoxShape*>(ob->getCollisionShape()), ob->getWorldTransform(),
-                           kTouching);
-  } else {
-    const std::uint64_t key = pairKey(*a, *b);
-    const auto it = std::lower_bound(world.touching.begin(), world.touching.end(), key,
-                                     [](const Touch& t, std::uint64_t k) { return t.key < k; });
-    touches = it != world.touching.end() && it->key == key && it->trigger;
+  if (!eitherAwake(*oa, *ob)) {
+    if (touchedBefore(*a, *b)) world.triggerTouches.emplace_back(a, b);
+    return;
   }
-  if (touches) world.triggerTouches.emplace_back(a, b);
+  // Most pairs are a piece well inside a volume of the sea: its bounds (which
+  // hold it with room to spare) inside an unturned trigger box settle it.
+  const btCollisionObject* volume = a->trigger ? oa : ob;
+  const btCollisionObject* other = volume == oa ? ob : oa;
+  const btTransform& tv = volume->getWorldTransform();
+  if (unturned(tv.getBasis())) {
+    const btVector3 half = halfExtentsWithMargin(*static_cast<const btBoxShape*>(volume->getCollisionShape()));
+    const btVector3 low = tv.getOrigin() - half, high = tv.getOrigin() + half;
+    const btBroadphaseProxy* p = other->getBroadphaseHandle();
+    if (p && low.x() <= p->m_aabbMin.x() && low.y() <= p->m_aabbMin.y() && low.z() <= p->m_aabbMin.z() &&
+        p->m_aabbMax.x() <= high.x() && p->m_aabbMax.y() <= high.y() && p->m_aabbMax.z() <= high.z()) {
+      world.triggerTouches.emplace_back(a, b);
+      return;
+    }
+    // A piece at the surface pokes out of the volume. The ball inside it
+    // (as wide as its thinnest side) meeting the box is a point both hold,
+    // so they touch; a little off that ball's edge leaves rounding out of it.
+    const btVector3& centre = other->getWorldTransform().getOrigin();
+    btVector3 nearest = centre;
+    nearest.setMax(low);
+    nearest.setMin(high);
+    const btVector3 h = halfExtentsWithMargin(*static_cast<const btBoxShape*>(other->getCollisionShape()));
+    const btScalar inner = btScalar(0.99) * btMin(h.x(), btMin(h.y(), h.z()));
+    if ((centre - nearest).length2() < inner * inner) {
+      world.triggerTouches.emplace_back(a, b);
+      return;
+    }
+  }
+  if (boxesOverlap(*static_cast<const btBoxShape*>(oa->getCollisionShape()), oa->getWorldTransform(),
+                   *static_cast<const btBoxShape*>(ob->getCollisionShape()), ob->getWorldTransform(), kTouching))
+    world.triggerTouches.emplace_back(a, b);
 }
 
 std::unique_ptr<btOverlapFilterCallback> makePairFilter() { return std::make_unique<PairFilter>(); }
