@@ -46,16 +46,9 @@ void collisionobjectignore::unfreeze() {
   if (auto* body = gameObject().get<Rigidbody>()) body->setConstraints(kFloatingLocks);
 }
 
-void collisionobjectignore::update() {
-  GameObject& self = gameObject();
-  const float step = kDriftSpeed * Time::deltaTime();
-  if (step != 0.0f) self.setPosition(self.position() - forwardOf(self) * step);
-  if (!slotted || self.scene().tagIndexRevision() != seenTags) refill();
-}
-
 // Worked out again only when the rotation's bits changed: the locks hold the
-// debris upright, so that is seldom.
-const Vec3& collisionobjectignore::forwardOf(const GameObject& self) {
+// debris upright, so that is seldom. Inline: every drifting piece asks every frame.
+inline const Vec3& collisionobjectignore::forwardOf(const GameObject& self) {
   const Quat q = self.rotation();
   if (!hasForward || std::memcmp(&q, &forwardFrom, sizeof q) != 0) {
     forwardFrom = q;
@@ -63,6 +56,13 @@ const Vec3& collisionobjectignore::forwardOf(const GameObject& self) {
     hasForward = true;
   }
   return forward;
+}
+
+void collisionobjectignore::update() {
+  GameObject& self = gameObject();
+  const float step = kDriftSpeed * Time::deltaTime();
+  if (step != 0.0f) self.setPosition(self.position() - forwardOf(self) * step);
+  if (!slotted || self.scene().tagIndexRevision() != seenTags) refill();
 }
 
 void collisionobjectignore::onTriggerEnter(const Contact& c) {
