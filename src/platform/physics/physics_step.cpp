@@ -120,7 +120,10 @@ void DynamicsWorld::integrate(btRigidBody& rb, btScalar dt, btTransform& out) {
 
 // What btDiscreteDynamicsWorld::integrateTransforms does for bodies without
 // continuous collision (none here has a motion threshold) and without
-// speculative restitution (off).
+// speculative restitution (off). The world inertia follows the basis and the
+// local inertia alone: a body that comes out of the step with the basis it had
+// when this loop last worked its inertia out, and the same local inertia,
+// keeps it, and the rest of what proceedToTransform does is done here.
 void DynamicsWorld::integrateTransforms(btScalar dt) {
   btTransform predicted;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -128,7 +131,21 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
     rb.setHitFraction(1.0f);
     if (!rb.isActive() || rb.isStaticOrKinematicObject()) continue;
     integrate(rb, dt, predicted);
+    BodyState& s = *stateOf(&rb);
+    const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+    if (s.inertiaKept && std::memcmp(&predicted.getBasis(), &basis, sizeof(btMatrix3x3)) == 0 &&
+        std::memcmp(&basis, &s.inertiaBasis, sizeof(btMatrix3x3)) == 0 &&
+        std::memcmp(&rb.getInvInertiaDiagLocal(), &s.inertiaLocal, sizeof(btVector3)) == 0) {
+      rb.setInterpolationWorldTransform(predicted);
+      rb.setInterpolationLinearVelocity(rb.getLinearVelocity());
+      rb.setInterpolationAngularVelocity(rb.getAngularVelocity());
+      rb.setWorldTransform(predicted);
+      continue;
+    }
     rb.proceedToTransform(predicted);
+    s.inertiaKept = true;
+    s.inertiaBasis = predicted.getBasis();
+    s.inertiaLocal = rb.getInvInertiaDiagLocal();
   }
 }
 

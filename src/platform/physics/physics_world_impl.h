@@ -82,6 +82,11 @@ struct BodyState {
   btMatrix3x3 turnFrom, turnTo;
   btVector3 turnSpin;
   btScalar turnStep = 0;
+  // The basis and local inertia the world inertia was last worked out for
+  // after a step.
+  bool inertiaKept = false;
+  btMatrix3x3 inertiaBasis;
+  btVector3 inertiaLocal;
 
   // The pose last exchanged with the object.
   unsigned long revision = 0;

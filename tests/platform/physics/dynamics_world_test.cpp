@@ -130,7 +130,12 @@ TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldDoes) {
     ASSERT_EQ(broadphaseState(ours.broadphase, ours.bodies), broadphaseState(reference.broadphase, reference.bodies))
         << "after step " << step;
     for (std::size_t i = 0; i < ours.bodies.size(); ++i) {
-      ASSERT_TRUE(ours.bodies[i]->getWorldTransform() == reference.bodies[i]->getWorldTransform())
+      const btRigidBody& a = *ours.bodies[i];
+      const btRigidBody& b = *reference.bodies[i];
+      ASSERT_TRUE(a.getWorldTransform() == b.getWorldTransform() &&
+                  a.getInterpolationWorldTransform() == b.getInterpolationWorldTransform() &&
+                  a.getLinearVelocity() == b.getLinearVelocity() && a.getAngularVelocity() == b.getAngularVelocity() &&
+                  a.getInvInertiaTensorWorld() == b.getInvInertiaTensorWorld())
           << "body " << i << " after step " << step;
     }
   }
