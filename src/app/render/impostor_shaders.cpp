@@ -13,17 +13,23 @@ layout(location = 6) in vec4 iToShape1;
 layout(location = 7) in vec4 iToShape2;
 layout(location = 8) in vec4 iEyeKind;
 uniform mat4 uViewProj;
+uniform float uQuad;
 flat out vec4 vToShape0;
 flat out vec4 vToShape1;
 flat out vec4 vToShape2;
 flat out vec4 vEyeKind;
 void main() {
-  vec3 p = aPos;
-  if (iEyeKind.w > 0.5) p.y *= 2.0;
   vToShape0 = iToShape0;
   vToShape1 = iToShape1;
   vToShape2 = iToShape2;
   vEyeKind = iEyeKind;
+  if (uQuad > 0.5) {
+    // A rectangle on the screen: its corners in iModel0, its depth in iModel1.x.
+    gl_Position = vec4(mix(iModel0.xy, iModel0.zw, aPos.xz + 0.5), iModel1.x, 1.0);
+    return;
+  }
+  vec3 p = aPos;
+  if (iEyeKind.w > 0.5) p.y *= 2.0;
   gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(p, 1.0));
 }
 )";

@@ -456,6 +456,7 @@ bool Renderer::buildPrograms(ShaderDialect dialect) {
   }
   shapePixelRay_ = glGetUniformLocation(shape_.id, "uPixelRay");
   impostorPixelRay_ = glGetUniformLocation(impostor_.id, "uPixelRay");
+  impostorQuad_ = glGetUniformLocation(impostor_.id, "uQuad");
   seaCentre_ = glGetUniformLocation(sea_.id, "uCentre");
   seaExtent_ = glGetUniformLocation(sea_.id, "uExtent");
   seaTime_ = glGetUniformLocation(sea_.id, "uTime");
@@ -623,12 +624,12 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   gl_.uniform(shape_.specular, 0.15f);
   gl_.uniform(shapePixelRay_, pixelRay(invViewProj, eye, width, height));
   gl_.setPass(DrawPass::Shapes);
-  drawItems(eye);
+  drawItems(eye, viewProj);
   if (!impostors_.empty()) {
     setCommonUniforms(impostor_, viewProj, eye, farClip, settings);
     gl_.uniform(impostor_.specular, 0.15f);
     gl_.uniform(impostorPixelRay_, pixelRay(invViewProj, eye, width, height));
-    impostors_.draw(gl_);
+    impostors_.draw(gl_, impostorQuad_);
   }
   gl_.enable(GL_CULL_FACE, false);  // lines, the sea and the sky are seen from either side
   setCommonUniforms(flat_, viewProj, eye, farClip, settings);
@@ -767,9 +768,9 @@ void Renderer::collectParticles(Scene& scene, double time) {
 
 // Each mesh in one instanced draw; spheres, capsules and cylinders (but for the
 // particles' blobs) go to the impostors, drawn after them by the caller.
-void Renderer::drawItems(const Vec3& eye) {
+void Renderer::drawItems(const Vec3& eye, const glm::mat4& viewProj) {
   batch_.clear();
-  impostors_.clear();
+  impostors_.clear(viewProj);
   ImpostorBatch::Round round;
   for (const Item& item : items_) {
     if (castRound(item.mesh, round))

@@ -89,7 +89,7 @@ class Renderer {
   bool buildPrograms(ShaderDialect dialect);
   void collectShapes(Scene& scene, double time);
   void collectParticles(Scene& scene, double time);
-  void drawItems(const Vec3& eye);
+  void drawItems(const Vec3& eye, const glm::mat4& viewProj);
   // Whether a shape of this mesh is cast as an impostor, and as which.
   bool castRound(MeshKind mesh, ImpostorBatch::Round& round) const;
   void drawShadows(float seaLevel);
@@ -100,7 +100,7 @@ class Renderer {
   Program shape_, flat_, sea_;  // lit shapes, plain colours (lines, shadows), the sea
   Program impostor_;            // spheres, capsules and cylinders, ray-cast
   Program impostorShadow_;      // and their shadows
-  GLint impostorPixelRay_ = -1;
+  GLint impostorPixelRay_ = -1, impostorQuad_ = -1;
   ImpostorBatch impostors_;
   ImpostorShadows impostorShadows_;
   GLuint skyProgram_ = 0;

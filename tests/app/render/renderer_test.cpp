@@ -235,12 +235,16 @@ TEST_F(RendererEs, RoundShapesCastInTheirBoxesLookAsTheirMeshesDo) {
   settings.fogDensity = 0.02f;
   Renderer renderer;
   ASSERT_TRUE(renderer.init(ShaderDialect::Gles300));
+  // The triangles the shapes pass sends (the figure --bench prints): two for
+  // each shape on the screen, its box's twelve for one whose box reaches in
+  // front of the near plane (the close views), none for one the eye is in.
   struct View {
     Vec3 from, at;
+    long triangles;
   };
-  const View views[] = {{{0.0f, 2.0f, -4.0f}, {0.0f, 1.0f, 4.0f}},     {{3.0f, 6.0f, -2.0f}, {0.0f, 1.0f, 4.0f}},
-                        {{0.0f, 1.2f, -16.0f}, {0.0f, 1.0f, 4.0f}},    {{-0.85f, 0.5f, 3.35f}, {0.0f, 1.0f, 4.0f}},
-                        {{-1.8f, 0.4f, 3.0f}, {0.0f, 1.0f, 4.0f}},     {{0.0f, -3.0f, 4.0f}, {0.0f, 1.0f, 4.01f}}};
+  const View views[] = {{{0.0f, 2.0f, -4.0f}, {0.0f, 1.0f, 4.0f}, 12},   {{3.0f, 6.0f, -2.0f}, {0.0f, 1.0f, 4.0f}, 12},
+                        {{0.0f, 1.2f, -16.0f}, {0.0f, 1.0f, 4.0f}, 12},  {{-0.85f, 0.5f, 3.35f}, {0.0f, 1.0f, 4.0f}, 40},
+                        {{-1.8f, 0.4f, 3.0f}, {0.0f, 1.0f, 4.0f}, 30},   {{0.0f, -3.0f, 4.0f}, {0.0f, 1.0f, 4.01f}, 12}};
   for (const View& v : views) {
     SCOPED_TRACE(testing::Message() << "from " << v.from.x << " " << v.from.y << " " << v.from.z);
     eye.setPosition(v.from);
@@ -248,11 +252,9 @@ TEST_F(RendererEs, RoundShapesCastInTheirBoxesLookAsTheirMeshesDo) {
     // Those must be rim pixels, under one in 120 of the picture (a box's own
     // depth instead of the hit's, or normals turned by the wrong matrix, give more).
     EXPECT_LE(castAgainstMesh(renderer, scene(), settings, kWide, kHigh), kWide * kHigh / 120);
+    renderer.draw(scene(), settings, 0.0, kWide, kHigh);
+    EXPECT_EQ(renderer.lastCounts().triangles[int(DrawPass::Shapes)], v.triangles);
   }
-  // The shapes pass counts a box's dozen triangles for each shape cast (the
-  // figure --bench prints), not its mesh's.
-  renderer.draw(scene(), settings, 0.0, kWide, kHigh);
-  EXPECT_EQ(renderer.lastCounts().triangles[int(DrawPass::Shapes)], long(12 * std::size(parts)));
   renderer.shutdown();
 }
 
