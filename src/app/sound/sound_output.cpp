@@ -77,6 +77,11 @@ SoundOutput::Ears SoundOutput::earsFor(const Vec3& listener, const Vec3& right, 
   return {fade * (1.0f - kPanDepth * std::max(side, 0.0f)), fade * (1.0f - kPanDepth * std::max(-side, 0.0f))};
 }
 
+void SoundOutput::noteStarted(const std::string& clip) {
+  if (clipsStarted_.size() == kClipsKept) clipsStarted_.erase(clipsStarted_.begin());
+  clipsStarted_.push_back(clip);
+}
+
 void SoundOutput::playNew(const Scene& scene) {
   if (!device_) return;
   const Camera* camera = Camera::active(scene);
@@ -103,13 +108,13 @@ void SoundOutput::playNew(const Scene& scene) {
     for (; heard < played.size(); ++heard) {
       fresh.push_back(
           Voice{&bank_->sound(played[heard].clip), 0, played[heard].volume * kLoudness, channel, nullptr, key, ears});
-      clipsStarted_.push_back(played[heard].clip);
+      noteStarted(played[heard].clip);
     }
     if (source->looping()) {
       loops[source] = source->volume * kLoudness;
       if (!looping_.count(source)) {
         fresh.push_back(Voice{&bank_->sound(source->clip), 0, source->volume * kLoudness, channel, source, key, ears});
-        clipsStarted_.push_back(source->clip);
+        noteStarted(source->clip);
       }
     }
   }

@@ -56,7 +56,9 @@ class SoundOutput {
   // The next `frames` frames of what the device plays, left and right
   // interleaved, mixed as its own thread mixes them (for tests and tools).
   void listen(float* stereo, int frames);
-  // Sounds started since the device opened, and their clips' names in order.
+  // Sounds started since the device opened, and the latest clips' names in order
+  // (at most the last kClipsKept, so an hour of play does not hoard every name).
+  static constexpr std::size_t kClipsKept = 256;
   int soundsStarted() const { return soundsStarted_; }
   const std::vector<std::string>& clipsStarted() const { return clipsStarted_; }
 
@@ -92,6 +94,7 @@ class SoundOutput {
   std::unique_ptr<SoundBank> bank_;
   int soundsStarted_ = 0;
   std::vector<std::string> clipsStarted_;
+  void noteStarted(const std::string& clip);
   // Read by the audio thread; written under the device lock.
   float master_ = 1.0f, music_ = 1.0f, effects_ = 1.0f, ambience_ = 1.0f;
 };

@@ -142,5 +142,24 @@ TEST_F(SoundOutputEars, WithoutACameraEverySoundIsInTheMiddle) {
   expectFrom(heard(), Side::Middle);
 }
 
+// An hour of play starts thousands of sounds: the output counts them all but keeps
+// only the latest names, newest last.
+TEST_F(SoundOutputEars, KeepsTheLatestClipNamesOnly) {
+  ASSERT_TRUE(sound.open());
+  AudioSource& s = source({0, 0, 0}, false);
+  const int started = static_cast<int>(SoundOutput::kClipsKept) + 40;
+  for (int i = 0; i < started; ++i) {
+    if (i == started - 1) s.clip = "raft music";
+    s.setEnabled(true);
+    sound.playNew(scene());
+    s.setEnabled(false);
+    sound.playNew(scene());
+  }
+  EXPECT_EQ(sound.soundsStarted(), started);
+  ASSERT_EQ(sound.clipsStarted().size(), SoundOutput::kClipsKept);
+  EXPECT_EQ(sound.clipsStarted().back(), "raft music");
+  EXPECT_EQ(sound.clipsStarted().front(), "sea and wind ambience");
+}
+
 }  // namespace
 }  // namespace tw::test
