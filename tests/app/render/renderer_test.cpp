@@ -182,6 +182,26 @@ TEST_F(RendererEs, DrawingTheSkyFirstAndTheOpaqueSeaUnblendedGivesThePlainPictur
   renderer.shutdown();
 }
 
+// A shape of the round-shape fixtures: where it stands, how it is turned and stretched.
+struct Part {
+  ShapeKind shape;
+  Vec3 at, euler, scale;
+};
+
+template <std::size_t N>
+void placeParts(Scene& scene, const Part (&parts)[N]) {
+  for (const Part& part : parts) {
+    GameObject& o = scene.create("part");
+    o.setPosition(part.at);
+    o.setRotation(fromEuler(part.euler));
+    o.setLocalScale(part.scale);
+    o.add<MeshShape>([&](MeshShape& m) {
+      m.shape = part.shape;
+      m.color = Vec3(0.8f, 0.4f, 0.2f);
+    });
+  }
+}
+
 // Pixels of a view whose colour, drawn with round shapes ray-cast in their
 // boxes, is off by more than a few levels from their meshes' picture.
 int castAgainstMesh(Renderer& renderer, Scene& scene, const RenderSettings& settings, int wide, int high) {
@@ -208,26 +228,13 @@ int castAgainstMesh(Renderer& renderer, Scene& scene, const RenderSettings& sett
 TEST_F(RendererEs, RoundShapesCastInTheirBoxesLookAsTheirMeshesDo) {
   ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
   constexpr int kWide = kSize, kHigh = kSize * 3 / 4;
-  struct Part {
-    ShapeKind shape;
-    Vec3 at, euler, scale;
-  };
   const Part parts[] = {{ShapeKind::Sphere, {0.0f, 1.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 1.2f, 1.6f}},
                         {ShapeKind::Sphere, {0.8f, 1.5f, 4.2f}, {20.0f, 40.0f, 0.0f}, {1.4f, 1.4f, 0.8f}},
                         {ShapeKind::Sphere, {-1.6f, 0.8f, 3.0f}, {0.0f, 0.0f, 0.0f}, {-0.9f, 0.9f, 0.9f}},
                         {ShapeKind::Capsule, {2.2f, 1.0f, 3.0f}, {0.0f, 0.0f, 35.0f}, {0.6f, 0.8f, 0.6f}},
                         {ShapeKind::Cylinder, {-2.6f, 1.6f, 5.0f}, {70.0f, 10.0f, 0.0f}, {0.5f, 1.5f, 0.5f}},
                         {ShapeKind::Cylinder, {0.0f, 0.3f, 4.0f}, {0.0f, 0.0f, 0.0f}, {3.0f, 0.2f, 3.0f}}};
-  for (const Part& part : parts) {
-    GameObject& o = scene().create("part");
-    o.setPosition(part.at);
-    o.setRotation(fromEuler(part.euler));
-    o.setLocalScale(part.scale);
-    o.add<MeshShape>([&](MeshShape& m) {
-      m.shape = part.shape;
-      m.color = Vec3(0.8f, 0.4f, 0.2f);
-    });
-  }
+  placeParts(scene(), parts);
   GameObject& eye = scene().create("camera");
   eye.add<Camera>();
   RenderSettings settings;
@@ -264,26 +271,13 @@ TEST_F(RendererEs, RoundShapesShadowsCastInTheirBoxesFallAsTheirMeshesOutlinesDo
   ASSERT_NE(context, nullptr) << "no OpenGL ES 3.0 context: " << SDL_GetError();
   constexpr int kWide = kSize, kHigh = kSize * 3 / 4;
   scene().create("sea").add<Sea>();
-  struct Part {
-    ShapeKind shape;
-    Vec3 at, euler, scale;
-  };
   const Part parts[] = {{ShapeKind::Sphere, {0.0f, 1.2f, 4.0f}, {0.0f, 30.0f, 20.0f}, {1.6f, 1.0f, 1.2f}},
                         {ShapeKind::Sphere, {1.2f, 0.5f, 2.5f}, {0.0f, 0.0f, 0.0f}, {-0.5f, 0.5f, 0.5f}},
                         {ShapeKind::Capsule, {2.4f, 1.0f, 5.0f}, {0.0f, 20.0f, 50.0f}, {0.6f, 0.9f, 0.6f}},
                         {ShapeKind::Cylinder, {-2.2f, 1.4f, 5.0f}, {60.0f, 10.0f, 0.0f}, {0.4f, 1.2f, 0.4f}},
                         {ShapeKind::Cylinder, {-1.0f, 0.3f, 2.0f}, {0.0f, 0.0f, 0.0f}, {1.2f, 0.1f, 1.2f}},
                         {ShapeKind::Box, {0.0f, 0.6f, 7.0f}, {0.0f, 25.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}};
-  for (const Part& part : parts) {
-    GameObject& o = scene().create("part");
-    o.setPosition(part.at);
-    o.setRotation(fromEuler(part.euler));
-    o.setLocalScale(part.scale);
-    o.add<MeshShape>([&](MeshShape& m) {
-      m.shape = part.shape;
-      m.color = Vec3(0.8f, 0.4f, 0.2f);
-    });
-  }
+  placeParts(scene(), parts);
   GameObject& eye = scene().create("camera");
   eye.add<Camera>();
   RenderSettings settings;
