@@ -31,7 +31,12 @@ void PhysicsWorld::Impl::syncPose(BodyState& s) {
   if (p == s.position && q == s.rotation) return;
   s.position = p;
   s.rotation = q;
-  const btTransform pose(toBt(q), toBt(p));
+  if (!s.toBodyKept || std::memcmp(&q, &s.toBodyRotation, sizeof(Quat)) != 0) {
+    s.toBodyKept = true;
+    s.toBodyRotation = q;
+    s.toBodyBasis.setRotation(toBt(q));
+  }
+  const btTransform pose(s.toBodyBasis, toBt(p));
   btRigidBody& rb = *s.rb;
   switch (s.kind) {
     case MotionKind::Dynamic:
@@ -64,7 +69,12 @@ void PhysicsWorld::Impl::writeBack() {
     BodyState& s = *sp;
     if (s.kind != MotionKind::Dynamic || !s.rb->isActive()) continue;
     const btTransform& t = s.rb->getWorldTransform();
-    s.object->setPoseFromSimulation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    if (!s.toObjectKept || std::memcmp(&t.getBasis(), &s.toObjectBasis, sizeof(btMatrix3x3)) != 0) {
+      s.toObjectKept = true;
+      s.toObjectBasis = t.getBasis();
+      s.toObjectRotation = toQuat(t.getRotation());
+    }
+    s.object->setPoseFromSimulation(toVec(t.getOrigin()), s.toObjectRotation);
     // Read back: under a parent the world pose goes through the parent's transform.
     s.position = s.object->position();
     s.rotation = s.object->rotation();

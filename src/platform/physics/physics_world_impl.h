@@ -88,6 +88,16 @@ struct BodyState {
   btMatrix3x3 inertiaBasis;
   btVector3 inertiaLocal;
 
+  // The last orientation conversions, each way: most bodies keep their
+  // orientation from frame to frame, and a conversion that matches the last
+  // one bit for bit is taken as it came out then.
+  bool toObjectKept = false;
+  btMatrix3x3 toObjectBasis;
+  Quat toObjectRotation = identityRotation();
+  bool toBodyKept = false;
+  Quat toBodyRotation = identityRotation();
+  btMatrix3x3 toBodyBasis;
+
   // The pose last exchanged with the object.
   unsigned long revision = 0;
   Vec3 position{0.0f};
