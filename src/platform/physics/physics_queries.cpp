@@ -91,9 +91,9 @@ bool overlaps(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransfo
 // rather than as integrated, the velocity taken for interpolation), and the
 // game would play differently for having asked.
 btTransform PhysicsWorld::Impl::queryPose(const BodyState& s) const {
-  const GameObject& o = *s.object;
   const btTransform& now = s.rb->getWorldTransform();
-  if (!o.parent() && !s.carrier && o.poseRevision() == s.revision) return now;
+  if (!objectMayHaveMoved(s)) return now;
+  const GameObject& o = *s.object;
   const Vec3 p = o.position();
   const Quat q = o.rotation();
   if (p == s.position && q == s.rotation) return now;

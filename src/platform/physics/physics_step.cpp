@@ -17,10 +17,9 @@ void PhysicsWorld::Impl::syncPoses() {
 // parent moved it, is put where the object is. Our own write-back does not
 // count as a revision, so the two never fight.
 void PhysicsWorld::Impl::syncPose(BodyState& s) {
+  if (!objectMayHaveMoved(s)) return;
   const GameObject& o = *s.object;
-  const bool parented = o.parent() != nullptr;
-  if (!parented && !s.carrier && o.poseRevision() == s.revision) return;
-  if (GameObject* carrier = parented ? findCarrier(o) : nullptr; carrier != s.carrier) {
+  if (GameObject* carrier = o.parent() ? findCarrier(o) : nullptr; carrier != s.carrier) {
     s.carrier = carrier;
     refreshPairs(s);
   }

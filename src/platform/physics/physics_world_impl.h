@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -194,6 +195,13 @@ struct PhysicsWorld::Impl {
   void setGravity(const Vec3& g);
   // Where the next step will find the body's object, for queries: read, never written.
   btTransform queryPose(const BodyState& s) const;
+  // Whether the body's object may have moved since the last exchange: game code
+  // moved it (its revision changed), or it sits under a parent, or is carried.
+  // syncPose and queryPose both decide by it, so a query reads what a sync would write.
+  static bool objectMayHaveMoved(const BodyState& s) {
+    const GameObject& o = *s.object;
+    return o.parent() != nullptr || s.carrier != nullptr || o.poseRevision() != s.revision;
+  }
 
   // ---- pair rules ----
   bool mayCollide(const BodyState& a, const BodyState& b) const;
