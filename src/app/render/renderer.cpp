@@ -667,7 +667,7 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
     for (const SeaGrid::Water water : {SeaGrid::Water::Opaque, SeaGrid::Water::SeeThrough}) {
       const bool blend = water == SeaGrid::Water::SeeThrough || !opaqueSeaUnblended;
       gl_.enable(GL_BLEND, blend);
-      seaGrid_.draw(viewProj, centre, sea->extent, sea->waveHeight, eye, clearRange, water, gl_);
+      seaGrid_.draw(viewProj, centre, *sea, time, eye, clearRange, water, emptySeaTrianglesSkipped, width, height, gl_);
     }
   }
   gl_.enable(GL_BLEND, true);

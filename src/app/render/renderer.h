@@ -58,6 +58,9 @@ class Renderer {
   // Whether the sea beyond the range it can be seen through is drawn without
   // blending (the same picture: it is opaque there); off, it is blended too.
   bool opaqueSeaUnblended = true;
+  // Whether the far sea's triangles that cover no pixel's centre are left out
+  // (the same picture: they draw nothing); off, every triangle in view is sent.
+  bool emptySeaTrianglesSkipped = true;
 
   // Whether spheres, capsules and cylinders and their shadows are ray-cast in
   // their boxes (see ImpostorBatch, ImpostorShadows); off, they are drawn as

@@ -22,6 +22,15 @@ bool outsideView(const glm::mat4& viewProj, const Vec3& low, const Vec3& high) {
   return false;
 }
 
+// The ring a tile lies in: 0 for the middle four, kTiles / 2 - 1 at the edge.
+int ringOf(int tx, int tz) {
+  return std::max(std::abs(2 * tx - (SeaGrid::kTiles - 1)), std::abs(2 * tz - (SeaGrid::kTiles - 1))) / 2;
+}
+
+// How far (in pixels) the rasteriser's idea of a corner may lie from ours:
+// its vertex code rounds otherwise, and it snaps corners to 1/256 pixel.
+constexpr float kCornerSlack = 0.05f;
+
 }  // namespace
 
 std::vector<int> SeaGrid::tileBounds(int cells) {
@@ -32,8 +41,7 @@ std::vector<int> SeaGrid::tileBounds(int cells) {
 
 int SeaGrid::tileStep(int cells, int tx, int tz) {
   const std::vector<int> bounds = tileBounds(cells);
-  const int ring = std::max(std::abs(2 * tx - (kTiles - 1)), std::abs(2 * tz - (kTiles - 1))) / 2;
-  int step = ring >= 2 ? 4 : 1;
+  int step = ringOf(tx, tz) >= 2 ? 4 : 1;
   // A coarse cell is whole fine cells, and a tile whole coarse ones.
   while ((bounds[tx + 1] - bounds[tx]) % step != 0 || (bounds[tz + 1] - bounds[tz]) % step != 0) step /= 2;
   return step;
@@ -90,6 +98,51 @@ float SeaGrid::spread(float grid, float extent) {
   return (g < 0.0f ? -1.0f : 1.0f) * g * g * 0.5f * extent;
 }
 
+Vec3 SeaGrid::placed(float gridX, float gridZ, const Vec3& centre, const Sea& sea, double time) {
+  const float x = centre.x + spread(gridX, sea.extent), z = centre.z + spread(gridZ, sea.extent);
+  return Vec3(x, centre.y + sea.waveOffset(x, z, time), z);
+}
+
+bool SeaGrid::mayCoverPixelCentre(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, int width, int height,
+                                  float margin) {
+  const float low = std::min({a.y, b.y, c.y}) - margin, high = std::max({a.y, b.y, c.y}) + margin;
+  const int firstRow = std::max(0, int(std::ceil(low - 0.5f))), lastRow = std::min(height - 1, int(std::floor(high - 0.5f)));
+  if (firstRow > lastRow) return false;
+  const float leftmost = std::min({a.x, b.x, c.x}) - margin, rightmost = std::max({a.x, b.x, c.x}) + margin;
+  if (rightmost < 0.5f || leftmost > float(width) - 0.5f) return false;
+  // Only thin triangles are worth the rows' test; a taller one is kept.
+  if (lastRow - firstRow > 3) return true;
+  const float twiceArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  if (std::abs(twiceArea) < 1e-6f) return true;  // a sliver of no turn: left to the rasteriser
+  const float turn = twiceArea > 0.0f ? 1.0f : -1.0f;
+  // A point is inside (the margin to spare) where for every edge p -> q
+  // turn * ((q - p) x (point - p)) + margin * |q - p| >= 0, that is
+  // slope * x + rise * y + offset >= 0.
+  const glm::vec2 corners[3] = {a, b, c};
+  float slope[3], rise[3], offset[3];
+  for (int e = 0; e < 3; ++e) {
+    const glm::vec2 p = corners[e], d = corners[(e + 1) % 3] - p;
+    slope[e] = -turn * d.y;
+    rise[e] = turn * d.x;
+    offset[e] = turn * (d.y * p.x - d.x * p.y) + margin * glm::length(d);
+  }
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const float y = float(row) + 0.5f;
+    // Along the row the triangle spans x from `left` to `right`.
+    float left = leftmost, right = rightmost;
+    for (int e = 0; e < 3; ++e) {
+      const float rest = rise[e] * y + offset[e];
+      if (slope[e] > 0.0f) left = std::max(left, -rest / slope[e]);
+      else if (slope[e] < 0.0f) right = std::min(right, -rest / slope[e]);
+      else if (rest < 0.0f) right = left - 1.0f;
+    }
+    const int firstColumn = std::max(0, int(std::ceil(left - 0.5f)));
+    const int lastColumn = std::min(width - 1, int(std::floor(right - 0.5f)));
+    if (firstColumn <= lastColumn) return true;
+  }
+  return false;
+}
+
 void SeaGrid::build(int cells) {
   release();
   cells_ = cells;
@@ -99,7 +152,10 @@ void SeaGrid::build(int cells) {
     for (int x = 0; x <= cells; ++x) points.emplace_back(float(x) / float(cells) - 0.5f, 0.0f, float(z) / float(cells) - 0.5f);
 
   bounds_ = tileBounds(cells);
-  std::vector<GLuint> indices = triangles(cells, tileFirst_);
+  indices_ = triangles(cells, tileFirst_);
+  window_.assign(points.size(), glm::vec3(0.0f));
+  placedIn_.assign(points.size(), 0u);
+  drawNumber_ = 0;
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -108,7 +164,14 @@ void SeaGrid::build(int cells) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(Vec3)), points.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)), indices_.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  // The same points with the triangles each draw picks.
+  glGenVertexArrays(1, &pickedVao_);
+  glGenBuffers(1, &pickedEbo_);
+  glBindVertexArray(pickedVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pickedEbo_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   glBindVertexArray(0);
@@ -118,15 +181,49 @@ void SeaGrid::release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  vao_ = vbo_ = ebo_ = 0;
+  if (pickedEbo_) glDeleteBuffers(1, &pickedEbo_);
+  if (pickedVao_) glDeleteVertexArrays(1, &pickedVao_);
+  vao_ = vbo_ = ebo_ = pickedVao_ = pickedEbo_ = 0;
   cells_ = 0;
 }
 
-void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, const Vec3& eye,
-                   float clearRange, Water water, GlState& gl) const {
+void SeaGrid::pickTriangles(int tile, bool far, const glm::mat4& viewProj, const Vec3& centre, const Sea& sea,
+                            double time, int width, int height) {
+  const GLuint* first = indices_.data() + tileFirst_[tile];
+  const GLuint* end = indices_.data() + tileFirst_[tile + 1];
+  if (!far) {
+    picked_.insert(picked_.end(), first, end);
+    return;
+  }
+  const int row = cells_ + 1;
+  const auto windowAt = [&](GLuint point) -> const glm::vec3& {
+    glm::vec3& w = window_[point];
+    if (placedIn_[point] != drawNumber_) {
+      placedIn_[point] = drawNumber_;
+      const float gridX = float(int(point) % row) / float(cells_) - 0.5f;
+      const float gridZ = float(int(point) / row) / float(cells_) - 0.5f;
+      const glm::vec4 clip = viewProj * glm::vec4(placed(gridX, gridZ, centre, sea, time), 1.0f);
+      // Behind or at the eye a corner has no place on the screen (z 0).
+      w = clip.w > 1e-3f ? glm::vec3((clip.x / clip.w * 0.5f + 0.5f) * float(width),
+                                     (clip.y / clip.w * 0.5f + 0.5f) * float(height), 1.0f)
+                         : glm::vec3(0.0f);
+    }
+    return w;
+  };
+  for (const GLuint* t = first; t < end; t += 3) {
+    const glm::vec3 &a = windowAt(t[0]), &b = windowAt(t[1]), &c = windowAt(t[2]);
+    const bool placedAll = a.z != 0.0f && b.z != 0.0f && c.z != 0.0f;
+    if (!placedAll || mayCoverPixelCentre(glm::vec2(a), glm::vec2(b), glm::vec2(c), width, height, kCornerSlack))
+      picked_.insert(picked_.end(), t, t + 3);
+  }
+}
+
+void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, const Sea& sea, double time, const Vec3& eye,
+                   float clearRange, Water water, bool skipEmpty, int width, int height, GlState& gl) {
   if (!vao_) return;
+  const float extent = sea.extent;
   // A little room around each tile, so that rounding never drops one that touches the view.
-  const float lift = std::abs(waveHeight) + 0.5f;
+  const float lift = std::abs(sea.waveHeight) + 0.5f;
   auto edge = [&](int cell) { return spread(float(cell) / float(cells_) - 0.5f, extent); };
   gl.bindVertexArray(vao_);
   GLsizei runFirst = -1, runEnd = -1;
@@ -137,6 +234,11 @@ void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, 
     gl.countDraw((runEnd - runFirst) / 3);
     runFirst = -1;
   };
+  picked_.clear();
+  if (++drawNumber_ == 0) {  // wrapped round: no point counts as placed
+    std::fill(placedIn_.begin(), placedIn_.end(), 0u);
+    drawNumber_ = 1;
+  }
   for (int tz = 0; tz < kTiles; ++tz)
     for (int tx = 0; tx < kTiles; ++tx) {
       const Vec3 low(centre.x + edge(bounds_[tx]) - 0.5f, centre.y - lift, centre.z + edge(bounds_[tz]) - 0.5f);
@@ -150,11 +252,22 @@ void SeaGrid::draw(const glm::mat4& viewProj, const Vec3& centre, float extent, 
         flush();
         continue;
       }
+      // The tiles a draw takes go in one draw, in the order of the grid: those
+      // beyond the middle ring without the triangles that cover no pixel.
+      if (skipEmpty) {
+        pickTriangles(tile, ringOf(tx, tz) > 0, viewProj, centre, sea, time, width, height);
+        continue;
+      }
       // Tiles follow one another in the index buffer: neighbours in view go in one draw.
       if (runFirst < 0) runFirst = tileFirst_[tile];
       runEnd = tileFirst_[tile + 1];
     }
   flush();
+  if (picked_.empty()) return;
+  gl.bindVertexArray(pickedVao_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(picked_.size() * sizeof(GLuint)), picked_.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, GLsizei(picked_.size()), GL_UNSIGNED_INT, nullptr);
+  gl.countDraw(long(picked_.size() / 3));
 }
 
 }  // namespace tw

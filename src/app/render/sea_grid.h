@@ -14,12 +14,20 @@
 // finer neighbour's points, in fans, so the sea stays whole. Nearer in, the
 // ripples' glints change from point to point, and a coarser grid would
 // shade them otherwise.
+//
+// Beyond the middle four tiles a row of cells is soon under a pixel high on
+// the screen, and many of its triangles cover no pixel's centre at all: they
+// draw nothing, yet the rasteriser walks every block they touch. Each draw
+// works out where those tiles' points land on the screen (lifted by the same
+// waves as in the sea shader) and leaves out the triangles that surely cover
+// no pixel centre; the picture stays the same to the byte.
 
 #include <vector>
 
 #include "app/render/gl.h"
 #include "app/render/renderer_state.h"
 #include "platform/core/math.h"
+#include "platform/media/sea.h"
 
 namespace tw {
 
@@ -47,24 +55,47 @@ class SeaGrid {
   // `tileFirst` gets the first index of each tile and one past the last.
   static std::vector<GLuint> triangles(int cells, std::vector<GLsizei>& tileFirst);
 
+  // Where a point of the grid lies once the sea shader has placed it around
+  // `centre` and lifted it by `sea`'s waves at `time`.
+  static Vec3 placed(float gridX, float gridZ, const Vec3& centre, const Sea& sea, double time);
+
+  // Whether a triangle, its corners in window coordinates (pixels), may cover
+  // the centre of a pixel of a `width` x `height` view, `margin` pixels to
+  // spare; false only when it surely covers none.
+  static bool mayCoverPixelCentre(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, int width, int height,
+                                  float margin);
+
   // Which tiles a draw takes. Water lets what lies under it show only within
   // a clear range of the eye; a tile wholly beyond it is opaque and needs no
   // blending, which the rasteriser pays for at every pixel (most of all in
   // the far tiles' thin rows).
   enum class Water { SeeThrough, Opaque };
 
-  // Draw the tiles that may show: the patch of sea around `centre`, `extent`
-  // across, within `waveHeight` of its level, seen through `viewProj`; of them
-  // those `water` names, as seen from `eye` with water clear up to `clearRange`
-  // away (0: opaque everywhere).
-  void draw(const glm::mat4& viewProj, const Vec3& centre, float extent, float waveHeight, const Vec3& eye,
-            float clearRange, Water water, GlState& gl) const;
+  // Draw the tiles that may show: the patch of `sea` around `centre`, its
+  // extent across, within its wave height of its level, seen through
+  // `viewProj`; of them those `water` names, as seen from `eye` with water clear up to `clearRange`
+  // away (0: opaque everywhere). With `skipEmpty`, on a `width` x `height`
+  // view, the far tiles' triangles that cover no pixel centre are left out.
+  void draw(const glm::mat4& viewProj, const Vec3& centre, const Sea& sea, double time, const Vec3& eye, float clearRange,
+            Water water, bool skipEmpty, int width, int height, GlState& gl);
 
  private:
+  // Appends tile `tile`'s triangles that may show to `picked_`.
+  void pickTriangles(int tile, bool far, const glm::mat4& viewProj, const Vec3& centre, const Sea& sea, double time,
+                     int width, int height);
+
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+  GLuint pickedVao_ = 0, pickedEbo_ = 0;  // the same points, the triangles a frame picked
   int cells_ = 0;
   std::vector<int> bounds_;       // kTiles + 1 cell indices where tiles start and end
   std::vector<GLsizei> tileFirst_;  // first index of each tile, row by row, and one past the last
+  std::vector<GLuint> indices_;     // every tile's triangles
+  std::vector<GLuint> picked_;      // this draw's triangles
+  // Each point's window position (x, y) and whether it lies in front of the
+  // eye (z), worked out at most once a draw: `placedIn_` holds the draw's number.
+  std::vector<glm::vec3> window_;
+  std::vector<unsigned> placedIn_;
+  unsigned drawNumber_ = 0;
 };
 
 }  // namespace tw

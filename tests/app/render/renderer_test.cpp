@@ -129,8 +129,9 @@ TEST_F(RendererEs, TheSkyCoversEveryPixelTheSeaLeavesOpen) {
 
 // The sky is drawn first where no see-through water can lie in its area; the
 // picture is then the one drawing it last gives. The sea beyond the range it
-// can be seen through is drawn unblended; the picture is the one blending it
-// all gives, to the byte. Views from a raft's height, from just over the waves
+// can be seen through is drawn unblended, and the far sea's triangles that
+// cover no pixel centre are left out; the picture is the one blending it all,
+// every triangle sent, gives, to the byte. Views from a raft's height, from just over the waves
 // (where the near water reaches up into the sky's area), from high up and
 // from under water, over a wide sea and a narrow one whose near water is most
 // of it, with a box in the water.
@@ -151,7 +152,8 @@ TEST_F(RendererEs, DrawingTheSkyFirstAndTheOpaqueSeaUnblendedGivesThePlainPictur
   };
   const View views[] = {{-5, 0, 2, 2000},   {-20, 30, 2, 2000}, {0, 90, 2, 2000},  {10, 0, 2, 2000},
                         {-3, 0, 0.9f, 2000}, {-10, 0, 40, 2000}, {-5, 0, 2, 40},    {-5, 0, -3, 2000}};
-  std::vector<unsigned char> first(std::size_t(kWide) * kHigh * 4), last(first.size()), blended(first.size());
+  std::vector<unsigned char> first(std::size_t(kWide) * kHigh * 4), last(first.size()), blended(first.size()),
+      everyTriangle(first.size());
   for (const View& v : views) {
     SCOPED_TRACE(testing::Message() << "pitch " << v.pitch << ", yaw " << v.yaw << ", height " << v.height
                                     << ", sea " << v.extent << " m");
@@ -160,16 +162,19 @@ TEST_F(RendererEs, DrawingTheSkyFirstAndTheOpaqueSeaUnblendedGivesThePlainPictur
     eye.setPosition(Vec3(0.0f, v.height, -6.0f));
     eye.lookAt(eye.position() + Vec3(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p)));
     struct Way {
-      bool skyFirst, opaqueSeaUnblended;
+      bool skyFirst, opaqueSeaUnblended, emptySeaTrianglesSkipped;
       std::vector<unsigned char>* rgba;
     };
-    for (const Way& way : {Way{true, true, &first}, Way{false, true, &last}, Way{true, false, &blended}}) {
+    for (const Way& way : {Way{true, true, true, &first}, Way{false, true, true, &last}, Way{true, false, true, &blended},
+                           Way{true, true, false, &everyTriangle}}) {
       renderer.skyFirstWhereAlike = way.skyFirst;
       renderer.opaqueSeaUnblended = way.opaqueSeaUnblended;
+      renderer.emptySeaTrianglesSkipped = way.emptySeaTrianglesSkipped;
       renderer.draw(scene(), settings, 3.0, kWide, kHigh);
       glReadPixels(0, 0, kWide, kHigh, GL_RGBA, GL_UNSIGNED_BYTE, way.rgba->data());
     }
     EXPECT_TRUE(first == blended) << "the sea drawn unblended where it is opaque changed the picture";
+    EXPECT_TRUE(first == everyTriangle) << "leaving out the far sea's triangles that cover no pixel changed the picture";
     int differ = 0, most = 0;
     for (std::size_t i = 0; i < first.size(); ++i) {
       const int d = std::abs(int(first[i]) - int(last[i]));

@@ -58,5 +58,37 @@ TEST(SeaGrid, EveryQualitysGridIsWholeFineNearTheCentreAndCoarseFarOut) {
   }
 }
 
+// Far out a row of cells is under a pixel high: a triangle that covers no
+// pixel centre draws nothing and is left out; one that might (within the
+// margin the rasteriser's rounding needs) is kept, whichever way it turns.
+TEST(SeaGrid, KeepsATriangleUnlessItSurelyCoversNoPixelCentre) {
+  struct Case {
+    const char* what;
+    glm::vec2 a, b, c;
+    float margin;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"a sliver between two rows of centres", {0.0f, 10.6f}, {40.0f, 10.7f}, {0.0f, 10.9f}, 0.05f, false},
+      {"a sliver across a row of centres", {0.0f, 10.4f}, {40.0f, 10.45f}, {0.0f, 10.7f}, 0.05f, true},
+      {"a sliver across a row, between two centres", {3.6f, 10.2f}, {3.9f, 10.3f}, {3.6f, 10.8f}, 0.05f, false},
+      {"a small triangle round one centre", {4.2f, 7.2f}, {5.0f, 7.4f}, {4.4f, 7.9f}, 0.0f, true},
+      {"a sliver missing a centre by a hundredth", {0.0f, 10.51f}, {40.0f, 10.51f}, {0.0f, 10.8f}, 0.05f, true},
+      {"the same without a margin", {0.0f, 10.51f}, {40.0f, 10.51f}, {0.0f, 10.8f}, 0.0f, false},
+      {"a slanted sliver over many rows", {0.0f, 0.1f}, {30.0f, 2.9f}, {30.2f, 3.0f}, 0.05f, true},
+      {"left of the view", {-9.0f, 10.2f}, {-0.6f, 10.3f}, {-9.0f, 10.8f}, 0.05f, false},
+      {"past the view's right edge", {64.6f, 10.2f}, {90.0f, 10.3f}, {64.6f, 10.8f}, 0.05f, false},
+      {"above the view's top", {0.0f, 36.6f}, {40.0f, 36.7f}, {0.0f, 37.5f}, 0.05f, false},
+      {"taller than four rows", {1.6f, 0.6f}, {1.9f, 0.6f}, {1.7f, 20.0f}, 0.05f, true},
+  };
+  for (const Case& c : cases)
+    for (bool turned : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (turned ? ", turned the other way" : ""));
+      EXPECT_EQ(turned ? SeaGrid::mayCoverPixelCentre(c.a, c.c, c.b, 64, 36, c.margin)
+                       : SeaGrid::mayCoverPixelCentre(c.a, c.b, c.c, 64, 36, c.margin),
+                c.covers);
+    }
+}
+
 }  // namespace
 }  // namespace tw
