@@ -2,8 +2,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "app/render/gl_program.h"
@@ -90,6 +92,43 @@ std::size_t refan(const ImDrawVert* vertices, const ImDrawIdx* tri, std::size_t 
 }
 
 }  // namespace
+
+void HudDraw::Bounds::add(const ImVec2& p, const ImVec2& scale) {
+  low[0] = std::min(low[0], p.x * scale.x);
+  low[1] = std::min(low[1], p.y * scale.y);
+  high[0] = std::max(high[0], p.x * scale.x);
+  high[1] = std::max(high[1], p.y * scale.y);
+}
+
+float HudDraw::Bounds::area() const {
+  return high[0] < low[0] ? 0.0f : (high[0] - low[0]) * (high[1] - low[1]);
+}
+
+// Every change of program between two draws makes the software rasteriser
+// keep a copy of its whole shader state (tens of KB) with the frame until the
+// frame is drawn, for every frame in flight: the text program's pixels cost
+// more, but a small plain run between text costs less drawn as text (the white
+// pixel times its colour, the same picture) than the two changes round it.
+// Runs of one program, one clip and one texture that follow each other are
+// then one draw.
+void HudDraw::takeSmallPlainRunsAsText() {
+  for (Run& run : runs_)
+    if (!run.textured && run.bounds.area() < kSmallPlainPixels) run.textured = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    Run& last = runs_[kept];
+    const Run& next = runs_[i];
+    if (i > 0 && last.textured == next.textured && last.texture == next.texture &&
+        std::equal(std::begin(last.scissor), std::end(last.scissor), std::begin(next.scissor)) &&
+        last.first + last.count == next.first) {
+      last.count += next.count;
+      continue;
+    }
+    if (i > 0) ++kept;
+    runs_[kept] = next;
+  }
+  if (!runs_.empty()) runs_.resize(kept + 1);
+}
 
 bool HudDraw::init(ShaderDialect dialect) {
   textured_.id = link(dialect, true);
@@ -185,9 +224,9 @@ void HudDraw::draw(const ImDrawData& data) {
     // of triangles all on the white pixel, then one with text, and so on.
     runs_.clear();
     indices_.clear();
+    const ImVec2 scale = data.FramebufferScale, off = data.DisplayPos;
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
       if (cmd.UserCallback) continue;  // none is added: the HUD draws only shapes and text
-      const ImVec2 scale = data.FramebufferScale, off = data.DisplayPos;
       const ImVec2 low((cmd.ClipRect.x - off.x) * scale.x, (cmd.ClipRect.y - off.y) * scale.y);
       const ImVec2 high((cmd.ClipRect.z - off.x) * scale.x, (cmd.ClipRect.w - off.y) * scale.y);
       if (high.x <= low.x || high.y <= low.y) continue;
@@ -199,16 +238,19 @@ void HudDraw::draw(const ImDrawData& data) {
         const GLuint a = first[i] + cmd.VtxOffset, b = first[i + 1] + cmd.VtxOffset, c = first[i + 2] + cmd.VtxOffset;
         const bool textured = !(isWhite(vertices[a], white) && isWhite(vertices[b], white) && isWhite(vertices[c], white));
         if (runs_.empty() || i == 0 || runs_.back().textured != textured)
-          runs_.push_back({GLsizei(indices_.size()), 0, textured, atlas, {box[0], box[1], box[2], box[3]}});
+          runs_.push_back({GLsizei(indices_.size()), 0, textured, atlas, {box[0], box[1], box[2], box[3]}, {}});
         const std::size_t before = indices_.size();
         if (!textured) i += unsigned(refan(vertices, first + i, count - i, cmd.VtxOffset, corners_, indices_));
         if (indices_.size() == before) {
           indices_.insert(indices_.end(), {a, b, c});
           i += 3;
         }
-        runs_.back().count += GLsizei(indices_.size() - before);
+        Run& run = runs_.back();
+        run.count += GLsizei(indices_.size() - before);
+        for (std::size_t k = before; k < indices_.size(); ++k) run.bounds.add(vertices[indices_[k]].pos, scale);
       }
     }
+    takeSmallPlainRunsAsText();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)), indices_.data(), GL_STREAM_DRAW);
     for (const Run& run : runs_) {

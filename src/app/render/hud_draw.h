@@ -13,6 +13,7 @@
 #include "app/render/gl_program.h"
 
 struct ImDrawData;
+struct ImVec2;
 
 namespace tw {
 
@@ -34,13 +35,24 @@ class HudDraw {
   };
   Program textured_, plain_;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+  // The framebuffer pixels a run's triangles span.
+  struct Bounds {
+    float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+    void add(const ImVec2& p, const ImVec2& scale);
+    float area() const;
+  };
   // A run of one draw list's triangles of one kind (plain or textured) in one clip.
   struct Run {
     GLsizei first, count;
     bool textured;
     GLuint texture;
     int scissor[4];
+    Bounds bounds;
   };
+  // A plain run spanning fewer pixels than this is drawn by the text program
+  // (about two of the rasteriser's 64-pixel tiles).
+  static constexpr float kSmallPlainPixels = 8192.0f;
+  void takeSmallPlainRunsAsText();
   std::vector<GLuint> indices_;  // this frame's, with each command's vertex offset added
   std::vector<GLuint> corners_;  // a fan's corners, in order
   std::vector<Run> runs_;        // and its runs, kept to spare an allocation a frame

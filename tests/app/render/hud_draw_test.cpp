@@ -117,5 +117,40 @@ TEST_F(HudDrawTest, DrawsThePictureImGuisRendererDraws) {
   hud.shutdown();
 }
 
+// A small plain shape between two texts is drawn by the text program, in one
+// draw with them: a change of program costs the software rasteriser a copy of
+// its shader state for the frame. A large one keeps the plain program.
+TEST_F(HudDrawTest, SmallPlainShapesAmongTextShareTheTextsDraw) {
+  ASSERT_NE(context, nullptr) << "no OpenGL 3.3 context: " << SDL_GetError();
+  HudDraw hud;
+  ASSERT_TRUE(hud.init());
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(kWide / 1.25f, kHigh / 1.25f);
+  io.DisplayFramebufferScale = ImVec2(1.25f, 1.25f);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.AddText(ImVec2(10, 10), IM_COL32(255, 255, 255, 230), "Planks 3");
+  list.AddRectFilled(ImVec2(80, 10), ImVec2(100, 24), IM_COL32(90, 200, 90, 160), 3.0f);  // ~440 px
+  list.AddText(ImVec2(104, 10), IM_COL32(255, 240, 200, 255), "Rope 1");
+  list.AddRectFilled(ImVec2(10, 40), ImVec2(200, 110), IM_COL32(30, 40, 50, 200), 6.0f);  // ~20,800 px
+  list.AddText(ImVec2(16, 60), IM_COL32(255, 255, 255, 255), "Quest 2: the net");
+  ImGui::Render();
+  ImDrawData& data = *ImGui::GetDrawData();
+
+  background();
+  ImGui_ImplOpenGL3_RenderDrawData(&data);
+  const std::vector<unsigned char> expected = pixels();
+  background();
+  hud.draw(data);
+  const std::vector<unsigned char> drawn = pixels();
+  // Text with the small box, the large panel, the text on it.
+  EXPECT_EQ(hud.lastDraws(), 3);
+  int differ = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != expected[i];
+  EXPECT_EQ(differ, 0);
+  hud.shutdown();
+}
+
 }  // namespace
 }  // namespace tw
