@@ -14,9 +14,12 @@ GameObject::~GameObject() = default;
 
 namespace {
 thread_local unsigned long t_tagChanges = 0;
+thread_local unsigned long t_parentChanges = 0;
 }  // namespace
 
 unsigned long GameObject::tagChanges() { return t_tagChanges; }
+
+unsigned long GameObject::parentChanges() { return t_parentChanges; }
 
 void GameObject::setTag(std::string tag) {
   if (tag == tag_) return;
@@ -81,6 +84,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   const Vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++t_parentChanges;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
@@ -138,7 +142,10 @@ void GameObject::setPose(const Vec3& p, const Quat& q) {
   ++poseRevision_;
 }
 
-void GameObject::setPoseFromSimulation(const Vec3& p, const Quat& q) { assignWorldPose(p, q); }
+void GameObject::setPoseFromSimulation(const Vec3& p, const Quat& q) {
+  ++simulationWrites_;
+  assignWorldPose(p, q);
+}
 
 void GameObject::setLocalPosition(const Vec3& p) {
   localPosition_ = p;

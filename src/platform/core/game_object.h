@@ -123,6 +123,17 @@ class GameObject {
   unsigned long poseRevision() const { return poseRevision_; }
   // Set the world pose without counting it as a write (physics writing back a step).
   void setPoseFromSimulation(const Vec3& position, const Quat& rotation);
+  // Every pose write to this object and its ancestors, by game code or by
+  // physics, summed up the chain. The counts only grow, so the sum stays the
+  // same exactly while no pose in the chain was written, as long as no object
+  // changed parent meanwhile (parentChanges).
+  unsigned long poseWritesInChain() const {
+    unsigned long writes = 0;
+    for (const GameObject* o = this; o; o = o->parent_) writes += o->poseRevision_ + o->simulationWrites_;
+    return writes;
+  }
+  // How many objects have changed parent on this thread (scenes live on one).
+  static unsigned long parentChanges();
 
  private:
   friend class Scene;
@@ -156,6 +167,7 @@ class GameObject {
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
   unsigned long poseRevision_ = 0;
+  unsigned long simulationWrites_ = 0;
 };
 
 template <class T, class Init>

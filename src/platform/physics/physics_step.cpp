@@ -23,6 +23,11 @@ void PhysicsWorld::Impl::syncPose(BodyState& s) {
     s.carrier = carrier;
     refreshPairs(s);
   }
+  if (o.parent()) {
+    s.chainWrites = o.poseWritesInChain();
+    s.parentChanges = GameObject::parentChanges();
+    s.colliderChanges = colliderChanges;
+  }
   s.revision = o.poseRevision();
   s.objectScale = o.lossyScale();
   const Vec3 p = o.position();

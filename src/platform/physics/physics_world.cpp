@@ -66,6 +66,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   GameObject& o = c.gameObject();
   auto owned = std::make_unique<BodyState>();
   BodyState& s = *owned;
+  ++colliderChanges;
   s.world = this;
   s.collider = &c;
   s.object = &o;
@@ -103,6 +104,7 @@ void PhysicsWorld::Impl::removeCollider(BodyState& s, bool reportLeaves) {
     (t.a == &s ? t.b : t.a)->rb->activate(true);
     if (t.trigger && reportLeaves) leaves.push_back(PhysicsEvent{EventKind::TriggerLeave, t.a->collider, t.b->collider});
   }
+  ++colliderChanges;
   std::erase_if(touching, [&](const Touch& t) { return t.a == &s || t.b == &s; });
   lastFoundKept = false;
   for (auto& other : states)

@@ -101,6 +101,12 @@ struct BodyState {
 
   // The pose last exchanged with the object.
   unsigned long revision = 0;
+  // Under a parent, when the pose was last read: the pose writes over the
+  // object and its ancestors, the parent changes anywhere, and the colliders
+  // that joined or left the world (which may change the carrier). ~0: never read.
+  unsigned long chainWrites = ~0ul;
+  unsigned long parentChanges = 0;
+  unsigned long colliderChanges = 0;
   Vec3 position{0.0f};
   Quat rotation = identityRotation();
 };
@@ -196,11 +202,15 @@ struct PhysicsWorld::Impl {
   // Where the next step will find the body's object, for queries: read, never written.
   btTransform queryPose(const BodyState& s) const;
   // Whether the body's object may have moved since the last exchange: game code
-  // moved it (its revision changed), or it sits under a parent, or is carried.
+  // moved it (its revision changed); or, under a parent, the object or an
+  // ancestor was moved, re-parented or written back since, or a collider joined
+  // or left the world (which may change the carrier).
   // syncPose and queryPose both decide by it, so a query reads what a sync would write.
-  static bool objectMayHaveMoved(const BodyState& s) {
+  bool objectMayHaveMoved(const BodyState& s) const {
     const GameObject& o = *s.object;
-    return o.parent() != nullptr || s.carrier != nullptr || o.poseRevision() != s.revision;
+    if (!o.parent() && !s.carrier) return o.poseRevision() != s.revision;
+    return s.colliderChanges != colliderChanges || s.parentChanges != GameObject::parentChanges() ||
+           s.chainWrites != o.poseWritesInChain();
   }
 
   // ---- pair rules ----
@@ -231,6 +241,7 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   float fixedDt = 0.02f;
   std::uint32_t nextId = 0;
+  unsigned long colliderChanges = 0;  // colliders joined or left
   std::unordered_map<std::string, std::uint64_t> tagBits;  // tags named by some rule
   bool tagBitsFullReported = false;
   unsigned long seenRuleWrites = ~0ul;  // tag changes and named field writes at the last rule check

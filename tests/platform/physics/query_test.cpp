@@ -103,8 +103,9 @@ TEST_F(RayScene, QueriesSeePosesWrittenThisFrame) {
   EXPECT_FALSE(world().checkSphere(Vec3(0, 0, 5), 0.1f));
 }
 
-// Each way of moving a collider under a parent, done between two rays with
-// no step between them, shows in the second, of either kind.
+// Each way of moving a collider under a parent (itself under a base), done
+// between two rays with no step between them, shows in the second, of either
+// kind.
 TEST_F(Queries, RepeatedRaysFollowEveryKindOfMove) {
   struct Case {
     const char* name;
@@ -120,10 +121,18 @@ TEST_F(Queries, RepeatedRaysFollowEveryKindOfMove) {
       {"child moved locally", [](GameObject&, GameObject& b, GameObject&) { b.setLocalPosition(Vec3(0, 0, 3)); },
        2.5f},
       {"child reparented", [](GameObject&, GameObject& b, GameObject& o) { b.setParent(&o, false); }, 6.5f},
+      {"base moved", [](GameObject& h, GameObject&, GameObject&) { h.parent()->setPosition(Vec3(0, 0, -1)); }, 3.5f},
+      // The base has one pose write more than the other object, so the writes
+      // counted up the box's chain come out the same after the move.
+      {"parent reparented", [](GameObject& h, GameObject&, GameObject& o) { h.setParent(&o, false); }, 6.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    GameObject& base = scene().create("base");
+    base.setPosition(Vec3(0));
+    base.setRotation(identityRotation());
     GameObject& holder = scene().create("holder");
+    holder.setParent(&base, false);
     GameObject& other = scene().create("other");
     other.setPosition(Vec3(0, 0, 2));
     GameObject& box = solid("box", ColliderShape::Box, Vec3(0));
@@ -144,7 +153,7 @@ TEST_F(Queries, RepeatedRaysFollowEveryKindOfMove) {
       ASSERT_TRUE(world().raycast(Vec3(0), kForward, 30, hit));
       EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     }
-    scene().destroy(holder);
+    scene().destroy(base);
     scene().destroy(other);
     steps(1);
   }

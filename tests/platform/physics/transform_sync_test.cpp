@@ -98,6 +98,22 @@ TEST_F(Sync, AStaticChildColliderTravelsWithItsParent) {
   EXPECT_FALSE(world().raycast(Vec3(0.6f, 5, 0), -kUp, 10, hit));
 }
 
+// A plank under a plain object that later becomes a body: from that body's
+// first step on, the plank is carried by it, so it neither touches nor pushes it.
+TEST_F(Sync, ABodyThatJoinsAboveAStillChildCarriesItFromItsFirstStep) {
+  GameObject& raft = scene().create("raft");
+  GameObject& plank = solid("plank", ColliderShape::Box, Vec3(0));
+  carry(plank, raft);
+  steps(3);
+  raft.add<Rigidbody>([](Rigidbody& r) { r.useGravity = false; });
+  raft.add<Collider>([](Collider& c) { c.shape = ColliderShape::Box; });
+  raft.add<ContactProbe>();
+  steps(5);
+  expectNear(raft.position(), Vec3(0));
+  expectNear(rb(raft).velocity(), Vec3(0));
+  EXPECT_TRUE(probe(raft).heard.empty());
+}
+
 // A thrown body under a parent that stays put flies on its own (the hook is a child of the raft).
 TEST_F(Sync, ADynamicChildOfAStillParentIsSimulated) {
   GameObject& raft = scene().create("raft");
