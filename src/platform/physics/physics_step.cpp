@@ -1,5 +1,6 @@
 // The fixed step: poses in, one Bullet step, dynamic poses out.
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/game_object.h"
@@ -163,11 +164,49 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
   }
 }
 
+namespace {
+
+// Two bases bit for bit the same (as raw words: a few loads, no call).
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  std::uint64_t x[sizeof(btMatrix3x3) / 8], y[sizeof(btMatrix3x3) / 8];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < sizeof x / 8; ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
+}
+
+// A shape's bounds at a pose, as its getAabb works them out. For a box that is
+// btTransformAabb: the centre, less and plus a reach that follows the basis
+// and the box alone. Most boxes here keep their basis from step to step, so
+// the reach is kept per body and worked out again only for another basis.
+void boundsAt(BodyState& s, const btCollisionShape& shape, const btTransform& pose, btVector3& low,
+              btVector3& high) {
+  if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+    shape.getAabb(pose, low, high);
+    return;
+  }
+  if (!s.reachKept || !sameBits(pose.getBasis(), s.reachBasis)) {
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    btVector3 unused;
+    // At the origin, the upper corner is the reach itself (0 + x is x).
+    btTransformAabb(box.getHalfExtentsWithoutMargin(), box.getMargin(), btTransform(pose.getBasis()), unused,
+                    s.reach);
+    s.reachKept = true;
+    s.reachBasis = pose.getBasis();
+  }
+  low = pose.getOrigin() - s.reach;
+  high = pose.getOrigin() + s.reach;
+}
+
+}  // namespace
+
 // Bullet's bounds update (btCollisionWorld::updateSingleAabb for every awake
 // body), with two shortcuts that leave the broadphase exactly as Bullet's own
 // update would:
 // - a static body's bounds follow from its pose and shape alone; while both
 //   are as they were, they are not worked out again;
+// - a box's reach from its centre is kept while its basis stays (boundsAt);
 // - bounds still inside the proxy's enlarged volume in the moving set change
 //   no tree: what btDbvtBroadphase::setAabb does then is done here, without the
 //   call and the checks it makes on the way.
@@ -208,14 +247,16 @@ void DynamicsWorld::updateAabbs() {
       s.boundsMax = proxy.m_aabbMax;
       continue;
     }
+    BodyState& s = *stateOf(o);
+    const btCollisionShape& shape = *o->getCollisionShape();
     btVector3 low, high;
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+    boundsAt(s, shape, o->getWorldTransform(), low, high);
     low -= threshold;
     high += threshold;
     if (getDispatchInfo().m_useContinuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
         !o->isStaticOrKinematicObject()) {
       btVector3 low2, high2;
-      o->getCollisionShape()->getAabb(o->getInterpolationWorldTransform(), low2, high2);
+      boundsAt(s, shape, o->getInterpolationWorldTransform(), low2, high2);
       low2 -= threshold;
       high2 += threshold;
       low.setMin(low2);

@@ -145,6 +145,7 @@ void PhysicsWorld::Impl::buildShape(BodyState& s) {
   s.size = c.size;
   s.scale = s.objectScale;
   s.boundsKept = false;
+  s.reachKept = false;
   const Vec3 d = glm::max(glm::abs(c.size * s.scale), Vec3(1e-3f));
   switch (c.shape) {
     case ColliderShape::Box: {

@@ -77,6 +77,12 @@ struct BodyState {
   btTransform boundsPose;
   btVector3 boundsMin, boundsMax;
 
+  // How far a box's bounds reach from its centre, and the basis that was
+  // worked out for (see boundsAt in the step).
+  bool reachKept = false;
+  btMatrix3x3 reachBasis;
+  btVector3 reach;
+
   // The turn Bullet's integration last worked out: from this basis, at this
   // angular velocity, over this step, to that basis.
   bool turnKept = false;

@@ -169,15 +169,31 @@ TEST_F(Sync, DestroyingASupportWakesWhatRestsOnIt) {
   EXPECT_LT(ball.position().y, -0.5f);
 }
 
+// The grown shape's bounds grow too: moved next to a marker, it reaches the
+// marker, which the smaller shape's bounds would have stayed clear of.
 TEST_F(Sync, ScaleSizesTheShape) {
-  GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 3, 0));
-  floor();
-  ball.setLocalScale(Vec3(3));
-  steps(100);
-  EXPECT_NEAR(ball.position().y, 1.5f, 0.02f);
-  col(ball).size = Vec3(2);
-  steps(60);
-  EXPECT_NEAR(ball.position().y, 3.0f, 0.05f);
+  for (const ColliderShape shape : {ColliderShape::Sphere, ColliderShape::Box}) {
+    SCOPED_TRACE(shape == ColliderShape::Box ? "box" : "ball");
+    GameObject& ball = body("ball", shape, Vec3(0, 3, 0));
+    rb(ball).setConstraints(kFreezeRotation);  // the box keeps its basis throughout
+    GameObject& ground = floor();
+    GameObject& marker = solid("marker", ColliderShape::Box, Vec3(10.6f, 3, 0));
+    col(marker).isTrigger = true;
+    ball.setLocalScale(Vec3(3));
+    steps(100);
+    EXPECT_NEAR(ball.position().y, 1.5f, 0.02f);
+    col(ball).size = Vec3(2);
+    steps(60);
+    EXPECT_NEAR(ball.position().y, 3.0f, 0.05f);
+    EXPECT_EQ(probe(ball).first("enter"), nullptr);
+    ball.setPosition(Vec3(8, 3, 0));
+    steps(2);
+    EXPECT_NE(probe(ball).first("enter"), nullptr);
+    scene().destroy(ball);
+    scene().destroy(ground);
+    scene().destroy(marker);
+    steps(1);
+  }
 }
 
 }  // namespace
