@@ -66,17 +66,6 @@ bool eitherAwake(const btCollisionObject& a, const btCollisionObject& b) {
   return (a.isActive() || b.isActive()) && a.checkCollideWith(&b) && b.checkCollideWith(&a);
 }
 
-// The basis holds no turn: every element exactly as in the identity.
-bool unturned(const btMatrix3x3& m) {
-  return m[0].x() == 1 && m[1].y() == 1 && m[2].z() == 1 && m[0].y() == 0 && m[0].z() == 0 && m[1].x() == 0 &&
-         m[1].z() == 0 && m[2].x() == 0 && m[2].y() == 0;
-}
-
-btVector3 halfExtentsWithMargin(const btBoxShape& box) {
-  const btScalar margin = box.getMargin();
-  return box.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
-}
-
 // A pair Bullet does not test this step keeps the touch it had.
 [[gnu::noinline]] bool touchedBefore(const BodyState& a, const BodyState& b) {
   const PhysicsWorld::Impl& world = *a.world;
@@ -118,11 +107,14 @@ void pairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   }
   // Most pairs are a piece well inside a volume of the sea: its bounds (which
   // hold it with room to spare) inside an unturned trigger box settle it.
+  // (The half extents with margin, and the inner ball, are kept with the shape.)
   const btCollisionObject* volume = a->trigger ? oa : ob;
   const btCollisionObject* other = volume == oa ? ob : oa;
+  const BodyState& volumeState = volume == oa ? *a : *b;
+  const BodyState& otherState = volume == oa ? *b : *a;
   const btTransform& tv = volume->getWorldTransform();
-  if (unturned(tv.getBasis())) {
-    const btVector3 half = halfExtentsWithMargin(*static_cast<const btBoxShape*>(volume->getCollisionShape()));
+  if (volumeState.kind == MotionKind::Static ? volumeState.staticUnturned : unturned(tv.getBasis())) {
+    const btVector3& half = volumeState.boxHalf;
     const btVector3 low = tv.getOrigin() - half, high = tv.getOrigin() + half;
     const btBroadphaseProxy* p = other->getBroadphaseHandle();
     if (p && low.x() <= p->m_aabbMin.x() && low.y() <= p->m_aabbMin.y() && low.z() <= p->m_aabbMin.z() &&
@@ -137,8 +129,7 @@ void pairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     btVector3 nearest = centre;
     nearest.setMax(low);
     nearest.setMin(high);
-    const btVector3 h = halfExtentsWithMargin(*static_cast<const btBoxShape*>(other->getCollisionShape()));
-    const btScalar inner = btScalar(0.99) * btMin(h.x(), btMin(h.y(), h.z()));
+    const btScalar inner = otherState.boxInner;
     if ((centre - nearest).length2() < inner * inner) {
       world.triggerTouches.emplace_back(a, b);
       return;

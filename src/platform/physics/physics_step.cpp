@@ -65,6 +65,7 @@ void PhysicsWorld::Impl::syncPose(BodyState& s) {
       rb.setWorldTransform(pose);
       rb.setInterpolationWorldTransform(pose);
       world.updateSingleAabb(&rb);
+      s.staticUnturned = unturned(pose.getBasis());
       break;
   }
 }

@@ -153,6 +153,9 @@ void PhysicsWorld::Impl::buildShape(BodyState& s) {
       auto box = std::make_unique<btBoxShape>(toBt(half));
       // Bullet's margin sits inside the box; keep it small against thin boxes.
       box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+      const btScalar margin = box->getMargin();
+      s.boxHalf = box->getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
+      s.boxInner = btScalar(0.99) * btMin(s.boxHalf.x(), btMin(s.boxHalf.y(), s.boxHalf.z()));
       s.shape = std::move(box);
       break;
     }
@@ -208,6 +211,7 @@ void PhysicsWorld::Impl::configure(BodyState& s) {
     applyDamping(s);
   }
   world.updateSingleAabb(&rb);
+  s.staticUnturned = unturned(rb.getWorldTransform().getBasis());
 }
 
 void PhysicsWorld::Impl::applyDynamics(BodyState& s) {

@@ -36,6 +36,12 @@ inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 
 enum class MotionKind { Static, Kinematic, Dynamic };
 
+// The basis holds no turn: every element exactly as in the identity.
+inline bool unturned(const btMatrix3x3& m) {
+  return m[0].x() == 1 && m[1].y() == 1 && m[2].z() == 1 && m[0].y() == 0 && m[0].z() == 0 && m[1].x() == 0 &&
+         m[1].z() == 0 && m[2].x() == 0 && m[2].y() == 0;
+}
+
 struct BodyState {
   PhysicsWorld::Impl* world = nullptr;
   Collider* collider = nullptr;
@@ -76,6 +82,14 @@ struct BodyState {
   bool boundsKept = false;
   btTransform boundsPose;
   btVector3 boundsMin, boundsMax;
+
+  // A box's half extents with its margin, and 0.99 of the smallest: the
+  // box-trigger touch test reads them each step (set with the shape).
+  btVector3 boxHalf{0, 0, 0};
+  btScalar boxInner = 0;
+  // A static body's pose holds no turn. Only the set-up and the sync place a
+  // static body (Bullet never moves one), and both set this.
+  bool staticUnturned = false;
 
   // How far a box's bounds reach from its centre, and the basis that was
   // worked out for (see boundsAt in the step).

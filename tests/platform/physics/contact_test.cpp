@@ -60,6 +60,21 @@ TEST_F(Contacts, ABoxMeetsABoxTriggerByItsShapeNotItsBounds) {
   EXPECT_EQ(probe(water).changes(), (Strings{"enter", "leave"}));
 }
 
+// A trigger turned by game code meets boxes by its turned shape: a small box
+// in a corner of its square is out once the square stands on its corner.
+TEST_F(Contacts, ATriggerTurnedByGameCodeMeetsBoxesByItsTurnedShape) {
+  GameObject& water = solid("water", ColliderShape::Box, Vec3(0), Vec3(2), "water");
+  col(water).setTrigger(true);
+  GameObject& crate = body("crate", ColliderShape::Box, Vec3(0.85f, 0, 0.85f));
+  crate.setLocalScale(Vec3(0.2f));
+  rb(crate).setKinematic(true);
+  steps(2);
+  EXPECT_EQ(probe(crate).changes(), Strings{"enter"});
+  water.setRotation(fromEuler(Vec3(0, 45, 0)));
+  steps(2);
+  EXPECT_EQ(probe(crate).changes(), (Strings{"enter", "leave"}));
+}
+
 TEST_F(Contacts, SwitchingToATriggerEndsTheContactAndEnters) {
   GameObject& shelf = solid("shelf", ColliderShape::Box, Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
   GameObject& ball = body("ball", ColliderShape::Sphere, Vec3(0, 0.6f, 0));
