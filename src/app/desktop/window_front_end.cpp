@@ -168,8 +168,11 @@ bool FrontEnd::open() {
   keepGlDriverLoaded();
   // Some drivers (Xvfb) refuse a swap interval; frames then simply are not paced.
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
-  // The 3D view into the scene target, copied into the window as it lies.
-  if (!(rendererReady_ = renderer_.init(ShaderDialect::Desktop330, true) && hudDraw_.init() && sceneTarget_.init()))
+  // The 3D view into the scene target, drawn top row first where the driver can
+  // (then the copy into the window is a plain copy), else the usual way up.
+  const bool topRowFirst = SceneTarget::canDrawTopRowFirst();
+  if (!(rendererReady_ = renderer_.init(ShaderDialect::Desktop330, topRowFirst) && hudDraw_.init() &&
+                         sceneTarget_.init(topRowFirst)))
     return false;
 
   IMGUI_CHECKVERSION();

@@ -1,12 +1,27 @@
 #include "app/render/scene_target.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
 
 namespace tw {
 
-bool SceneTarget::init() {
+bool SceneTarget::canDrawTopRowFirst() {
+  GLint major = 0, minor = 0, extensions = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major > 4 || (major == 4 && minor >= 5)) return true;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (name && std::strcmp(name, "GL_ARB_clip_control") == 0) return true;
+  }
+  return false;
+}
+
+bool SceneTarget::init(bool topRowFirst) {
+  topRowFirst_ = topRowFirst;
   glGenFramebuffers(1, &framebuffer_);
   glGenTextures(1, &colour_);
   glGenRenderbuffers(1, &depthStencil_);
@@ -54,7 +69,9 @@ void SceneTarget::copyTo(GLuint into) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, height_, width_, 0, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Drawn top row first, its rows are taken bottom up: in memory no turn at all.
+  glBlitFramebuffer(0, topRowFirst_ ? height_ : 0, width_, topRowFirst_ ? 0 : height_, 0, 0, width_, height_,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, into);
 }

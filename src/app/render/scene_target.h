@@ -21,18 +21,24 @@ namespace tw {
 
 class SceneTarget {
  public:
-  bool init();
+  // Whether this context can draw top row first (clip control: OpenGL 4.5,
+  // or its extension before that).
+  static bool canDrawTopRowFirst();
+  // `topRowFirst`: whether the view will be drawn into it top row first; if not,
+  // it is drawn the usual way up and copied as it lies.
+  bool init(bool topRowFirst);
   // Release the GL objects (the context must still be current).
   void shutdown();
   // Bind the target at width x height pixels for drawing, sized again when that changed.
   void bind(int width, int height);
-  // Copy the target, drawn top row first, into the framebuffer `into` (0: the
-  // window) the right way up; `into` stays bound.
+  // Copy the target into the framebuffer `into` (0: the window) the right way
+  // up; `into` stays bound.
   void copyTo(GLuint into = 0);
 
  private:
   GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
   int width_ = 0, height_ = 0;
+  bool topRowFirst_ = true;
 };
 
 }  // namespace tw

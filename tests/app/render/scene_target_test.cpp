@@ -1,5 +1,6 @@
 // The 3D view drawn into a scene target top row first and copied into the
-// window gives the window the very bytes drawing straight into it gives: a
+// window gives the window the very bytes drawing straight into it gives (drawn
+// the usual way up, for a driver without clip control, all but a few): a
 // sea with a box and round shapes (cast from the pixel's ray), views from
 // above, from low over the waves and from under water, at two sizes.
 
@@ -75,11 +76,9 @@ TEST_F(SceneTargetTest, TheCopiedViewIsTheViewDrawnStraightIntoTheWindow) {
   }
   GameObject& eye = scene().findComponent<Camera>()->gameObject();
   RenderSettings settings;
-  Renderer renderer, topFirst;
-  SceneTarget target;
+  ASSERT_TRUE(SceneTarget::canDrawTopRowFirst());
+  Renderer renderer;
   ASSERT_TRUE(renderer.init());
-  ASSERT_TRUE(topFirst.init(ShaderDialect::Desktop330, true));
-  ASSERT_TRUE(target.init());
   struct View {
     Vec3 from;
     int width, height;
@@ -89,26 +88,36 @@ TEST_F(SceneTargetTest, TheCopiedViewIsTheViewDrawnStraightIntoTheWindow) {
                         {{1.0f, 0.4f, -6.0f}, kWide, kHigh},
                         {{0.5f, 9.0f, -3.0f}, kWide * 3 / 4, kHigh * 5 / 6},
                         {{0.0f, -1.5f, -2.0f}, kWide, kHigh}};
-  for (const View& v : views) {
-    SCOPED_TRACE(testing::Message() << "from " << v.from.y << " high, " << v.width << " x " << v.height);
-    eye.setPosition(v.from);
-    eye.lookAt(Vec3(0.0f, 1.0f, 4.0f));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer.draw(scene(), settings, 3.5, v.width, v.height);
-    const std::vector<unsigned char> straight = pixels(v.width, v.height);
+  for (const bool topRowFirst : {true, false}) {
+    Renderer intoTarget;
+    SceneTarget target;
+    ASSERT_TRUE(intoTarget.init(ShaderDialect::Desktop330, topRowFirst));
+    ASSERT_TRUE(target.init(topRowFirst));
+    for (const View& v : views) {
+      SCOPED_TRACE(testing::Message() << (topRowFirst ? "top row first" : "usual way up") << ", from " << v.from.y
+                                      << " high, " << v.width << " x " << v.height);
+      eye.setPosition(v.from);
+      eye.lookAt(Vec3(0.0f, 1.0f, 4.0f));
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      renderer.draw(scene(), settings, 3.5, v.width, v.height);
+      const std::vector<unsigned char> straight = pixels(v.width, v.height);
 
-    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);  // nothing of the straight picture may be left
-    glClear(GL_COLOR_BUFFER_BIT);
-    target.bind(v.width, v.height);
-    topFirst.draw(scene(), settings, 3.5, v.width, v.height);
-    target.copyTo(0);
-    const std::vector<unsigned char> copied = pixels(v.width, v.height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < straight.size(); ++i) differing += straight[i] != copied[i];
-    EXPECT_EQ(differing, 0u) << "bytes of " << straight.size();
+      glClearColor(1.0f, 0.0f, 1.0f, 1.0f);  // nothing of the straight picture may be left
+      glClear(GL_COLOR_BUFFER_BIT);
+      target.bind(v.width, v.height);
+      intoTarget.draw(scene(), settings, 3.5, v.width, v.height);
+      target.copyTo(0);
+      const std::vector<unsigned char> copied = pixels(v.width, v.height);
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < straight.size(); ++i) differing += straight[i] != copied[i];
+      // Drawn the usual way up, pixels on a triangle's edge may fall the other
+      // way (a window's rows lie top first): a few, never a turned picture.
+      if (topRowFirst) EXPECT_EQ(differing, 0u) << "bytes of " << straight.size();
+      else EXPECT_LT(differing, straight.size() / 1000) << "bytes of " << straight.size();
+    }
+    target.shutdown();
+    intoTarget.shutdown();
   }
-  target.shutdown();
-  topFirst.shutdown();
   renderer.shutdown();
 }
 
