@@ -26,7 +26,6 @@
 #include "app/render/hud.h"
 #include "app/render/hud_font.h"
 #include "app/render/renderer.h"
-#include "app/render/scene_target.h"
 #include "app/render/screenshot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -103,7 +102,6 @@ class FrontEnd : public DrivenWindow {
   bool rendererReady_ = false;
   Renderer renderer_;
   HudDraw hudDraw_;
-  SceneTarget sceneTarget_;
   FrameFences fences_;
   ClipClock hudClips_;
   PlayerInput& input_;
@@ -149,9 +147,8 @@ bool FrontEnd::open() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // No depth or stencil in the window: the 3D view has its own (see SceneTarget).
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -168,12 +165,7 @@ bool FrontEnd::open() {
   keepGlDriverLoaded();
   // Some drivers (Xvfb) refuse a swap interval; frames then simply are not paced.
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
-  // The 3D view into the scene target, drawn top row first where the driver can
-  // (then the copy into the window is a plain copy), else the usual way up.
-  const bool topRowFirst = SceneTarget::canDrawTopRowFirst();
-  if (!(rendererReady_ = renderer_.init(ShaderDialect::Desktop330, topRowFirst) && hudDraw_.init() &&
-                         sceneTarget_.init(topRowFirst)))
-    return false;
+  if (!(rendererReady_ = renderer_.init() && hudDraw_.init())) return false;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -235,7 +227,6 @@ FrontEnd::~FrontEnd() {
   if (rendererReady_) {
     renderer_.shutdown();
     hudDraw_.shutdown();
-    sceneTarget_.shutdown();
   }
   if (gl_) {
     fences_.release();
@@ -508,10 +499,7 @@ void FrontEnd::drawFrame() {
   fences_.waitForRoom();
   SDL_GL_GetDrawableSize(window_, &drawnWidth_, &drawnHeight_);
   renderer_.playerFieldOfView = float(player_.fieldOfView);
-  // The 3D view into its own framebuffer, copied into the window; the HUD over it there.
-  sceneTarget_.bind(drawnWidth_, drawnHeight_);
   renderer_.draw(engine_, drawnWidth_, drawnHeight_);
-  sceneTarget_.copyTo(0);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

@@ -403,8 +403,7 @@ glm::mat4 pixelRay(const glm::mat4& invViewProj, const Vec3& eye, int width, int
 
 int Renderer::particlesDrawn(int maxParticles) { return std::clamp(maxParticles / 8, maxParticles > 0 ? 1 : 0, 64); }
 
-bool Renderer::init(ShaderDialect dialect, bool topRowFirst) {
-  topRowFirst_ = topRowFirst && dialect == ShaderDialect::Desktop330;
+bool Renderer::init(ShaderDialect dialect) {
   if (!buildPrograms(dialect)) return false;
   for (std::size_t i = 0; i < meshes_.size(); ++i) {
     const auto kind = static_cast<MeshKind>(i);
@@ -435,15 +434,11 @@ bool Renderer::init(ShaderDialect dialect, bool topRowFirst) {
 }
 
 bool Renderer::buildPrograms(ShaderDialect dialect) {
-  // The shaders that find the pixel's ray from gl_FragCoord count its rows up
-  // from the bottom whichever way the rows are drawn: drawn top row first,
-  // they are counted from the other end (exactly: height - y).
-  const char* rows = topRowFirst_ ? "layout(origin_upper_left) in vec4 gl_FragCoord;\n" : "";
-  shape_.id = linkProgram(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {rows, kCameraUniform, kLighting, kShapeFragment}, "shape");
+  shape_.id = linkProgram(dialect, {kCameraUniform, kFogFunction, kShapeVertex}, {kCameraUniform, kLighting, kShapeFragment}, "shape");
   flat_.id = linkProgram(dialect, {kFlat, kCameraUniform, kFogFunction, kShapeVertex}, {kFlatFragment}, "flat");
   sea_.id = linkProgram(dialect, {kReflects, kCameraUniform, kFogFunction, kLighting, kSeaVertex}, {kSeaFragment}, "sea");
   skyProgram_ = linkProgram(dialect, {kSkyVertex}, {kSkyFragment}, "sky");
-  impostor_.id = linkProgram(dialect, {kImpostorVertex}, {rows, kCameraUniform, kFogFunction, kLighting, kImpostorFragment}, "impostor");
+  impostor_.id = linkProgram(dialect, {kImpostorVertex}, {kCameraUniform, kFogFunction, kLighting, kImpostorFragment}, "impostor");
   impostorShadow_.id = linkProgram(dialect, {kCameraUniform, kFogFunction, kImpostorShadowVertex}, {kImpostorShadowFragment}, "impostor shadow");
   if (!shape_.id || !flat_.id || !sea_.id || !skyProgram_ || !impostor_.id || !impostorShadow_.id) return false;
   for (Program* p : {&shape_, &flat_, &sea_, &impostor_, &impostorShadow_}) {
@@ -549,11 +544,6 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
   // What other code drew since the last frame (the HUD) may have changed any state.
   gl_.forget();
   glViewport(0, 0, width, height);
-#ifndef __EMSCRIPTEN__
-  // Window coordinates run down from the top: the same arithmetic, fill rule
-  // and winding as drawing into the window, whose rows lie top first.
-  if (topRowFirst_) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-#endif
   gl_.enable(GL_DEPTH_TEST, true);
   gl_.depthFunc(GL_LEQUAL);
   gl_.depthMask(true);
@@ -714,9 +704,6 @@ void Renderer::draw(Scene& scene, const RenderSettings& settings, double time, i
 
   gl_.bindVertexArray(0);
   gl_.useProgram(0);
-#ifndef __EMSCRIPTEN__
-  if (topRowFirst_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-#endif
   counts_ = gl_.takeCounts();
 }
 

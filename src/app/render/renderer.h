@@ -39,11 +39,7 @@ glm::mat4 pixelRay(const glm::mat4& invViewProj, const Vec3& eye, int width, int
 class Renderer {
  public:
   // Compile the shaders and build the meshes; false, with one error line, when GL refuses.
-  // `topRowFirst`: the view is drawn into a framebuffer of our own with its top
-  // row first in memory, the order a window's rows lie in, so that it is copied
-  // into the window with no turn (see SceneTarget); the pixels are those drawing
-  // straight into the window gives. Desktop OpenGL only (it uses glClipControl).
-  bool init(ShaderDialect dialect = ShaderDialect::Desktop330, bool topRowFirst = false);
+  bool init(ShaderDialect dialect = ShaderDialect::Desktop330);
   // Release every GL object (the context must still be current).
   void shutdown();
   // Draw the scene at game time `time` into a framebuffer of width x height pixels.
@@ -121,7 +117,6 @@ class Renderer {
   std::vector<Vec3> shadowTriangles_;  // this frame's, kept for their storage
   std::array<std::vector<Vec3>, kMeshKinds> meshPoints_;  // each mesh's vertex positions
   GLint shapePixelRay_ = -1;
-  bool topRowFirst_ = false;
   GLint seaCentre_ = -1, seaExtent_ = -1, seaTime_ = -1, seaWave_ = -1, seaClearRange_ = -1;
   bool ready_ = false;
   GlState gl_;
