@@ -65,6 +65,20 @@ class HudDrawTest : public testing::Test {
     return rgba;
   }
 
+  // The bytes that differ between ImGui's own renderer and `hud` drawing
+  // `data` over the same background.
+  static int bytesDifferingFromImGuis(HudDraw& hud, ImDrawData& data) {
+    background();
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    const std::vector<unsigned char> expected = pixels();
+    background();
+    hud.draw(data);
+    const std::vector<unsigned char> drawn = pixels();
+    int differ = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != expected[i];
+    return differ;
+  }
+
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
 };
@@ -100,17 +114,9 @@ TEST_F(HudDrawTest, DrawsThePictureImGuisRendererDraws) {
   ImDrawData& data = *ImGui::GetDrawData();
   ASSERT_EQ(data.CmdListsCount, 2);
 
-  background();
-  ImGui_ImplOpenGL3_RenderDrawData(&data);
-  const std::vector<unsigned char> expected = pixels();
-  background();
-  hud.draw(data);
-  const std::vector<unsigned char> drawn = pixels();
+  EXPECT_EQ(bytesDifferingFromImGuis(hud, data), 0);
   // Plain runs and text runs alternate within the lists.
   EXPECT_GT(hud.lastDraws(), 4);
-  int differ = 0;
-  for (std::size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != expected[i];
-  EXPECT_EQ(differ, 0);
   // The state it changed is put back: no scissor, no blending.
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -138,17 +144,9 @@ TEST_F(HudDrawTest, SmallPlainShapesAmongTextShareTheTextsDraw) {
   ImGui::Render();
   ImDrawData& data = *ImGui::GetDrawData();
 
-  background();
-  ImGui_ImplOpenGL3_RenderDrawData(&data);
-  const std::vector<unsigned char> expected = pixels();
-  background();
-  hud.draw(data);
-  const std::vector<unsigned char> drawn = pixels();
+  EXPECT_EQ(bytesDifferingFromImGuis(hud, data), 0);
   // Text with the small box, the large panel, the text on it.
   EXPECT_EQ(hud.lastDraws(), 3);
-  int differ = 0;
-  for (std::size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != expected[i];
-  EXPECT_EQ(differ, 0);
   hud.shutdown();
 }
 
